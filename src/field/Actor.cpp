@@ -1,0 +1,3 @@
+#include "field/Actor.h"
+
+Actor ActorTable[kActorCount] = {};

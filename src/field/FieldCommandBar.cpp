@@ -1,0 +1,3 @@
+#include "field/FieldCommandBar.h"
+
+uint32_t FieldMenuOpen = 0;
