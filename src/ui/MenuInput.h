@@ -1,0 +1,26 @@
+#pragma once
+// Town menu navigation: keys move the system pointer onto the target item, and the item under
+// the pointer is the highlighted one, so keyboard and mouse share one model. The result of a
+// frame is MenuChoice, which the town action handler carries out in the same frame.
+#include <cstdint>
+
+extern int32_t MenuChoice;       // -1 nothing, 999 cancel, 990 back, else a value
+extern uint32_t KeyRepeatDelay;  // ticks of more than 20 ms left before a held key repeats
+extern uint32_t KeyRepeatTime;   // the millisecond clock at the last tick
+extern uint32_t ChoiceArmed;     // set once no confirm is held; OpenWindow clears it
+extern uint32_t ClickCooldown;
+
+// The town's menu input for every frame except the inn's loot screen.
+void TownMenuKeyboard();
+// The same for the inn's two loot windows 41 and 42.
+void TownMenuMouse();
+// Restores the item drawn highlighted two frames earlier on the page now being composed.
+void RedrawHoverHighlight();
+// 0 none, 1 window 41, 2 window 42.
+uint32_t PointerOverInnWindows();
+void MoveCursorToNextLoot();
+void MoveCursorToNextItem();
+bool IsTopWindowActive();
+bool IsPointerInTopWindow();
+// Forgets the last frame's input and the hover memory (the town does this when entered).
+void ResetMenuInput();

@@ -1,0 +1,32 @@
+#pragma once
+// The talk window (window 14) and the numbered message pages that the player turns with a key
+// or a click while the town is in message mode.
+#include <cstdint>
+
+#include "ui/MenuItem.h"
+
+constexpr uint32_t kTalkItems = 15;
+constexpr uint32_t kMessagePageCount = 10;
+
+extern MenuItem TalkItems[kTalkItems];
+extern MenuItem MessagePages[kMessagePageCount][kTalkItems];
+extern uint32_t MessagePageCount;
+extern uint32_t CurrentMessagePage;
+
+// Writes up to three lines straight into the talk window (column 0, rows 0..2, value -1) and
+// marks it for redraw. A null text ends the lines there. The window is not opened here.
+void ShowTalk(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2, MenuText text3,
+              uint32_t attr3);
+// Fills message page `page` with up to three lines, switches message mode on and makes the page
+// count page + 1. A page number past the ten pages is refused (false, nothing changes).
+bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2,
+                    MenuText text3, uint32_t attr3, uint32_t page);
+// Remembers one OpenWindow call to make once the last page has been read.
+void RememberWindowForReopen(MenuItem* items, uint32_t id, int32_t column, int32_t row,
+                             uint32_t width, uint32_t height, uint32_t columns, uint32_t rows,
+                             uint32_t kind, bool horizontal, bool findHighlight);
+void ClearReopenWindow();
+bool ReopenWindowPending();
+// Once per town frame in message mode (unless window 56 or 51 is on top): turns pages on fresh
+// presses and ends message mode when the last page has settled.
+void MessagePagesFrame();
