@@ -1,0 +1,3 @@
+#include "field/FieldParty.h"
+
+FieldParty* GameFieldParty = nullptr;

@@ -1,0 +1,3 @@
+#include "field/ObjectBank.h"
+
+ObjectBank* GameObjectBank = nullptr;

@@ -1,0 +1,3 @@
+#include "field/SpellEffects.h"
+
+SpellEffects* GameSpellEffects = nullptr;

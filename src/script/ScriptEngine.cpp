@@ -1,0 +1,4 @@
+#include "script/ScriptEngine.h"
+
+ScriptRunState ScriptRun;
+ScriptEngine* GameScriptEngine = nullptr;

@@ -1,0 +1,3 @@
+#include "town/InnScreen.h"
+
+InnScreen* GameInnScreen = nullptr;

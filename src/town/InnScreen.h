@@ -1,0 +1,12 @@
+#pragma once
+// The inn screen after an adventure: found items, experience and gold are settled and the
+// party goes back into the roster.
+
+class InnScreen {
+public:
+    // PENDING: the inn screen is not built yet; the party is not settled or stored.
+    void SettleParty() {}
+    void StorePartyToRoster() {}
+};
+
+extern InnScreen* GameInnScreen;

@@ -1,0 +1,3 @@
+#include "town/Town.h"
+
+Town* GameTown = nullptr;

@@ -1,0 +1,3 @@
+#include "town/TownScreen.h"
+
+TownScreen* GameTownScreen = nullptr;

@@ -1,0 +1,3 @@
+#include "town/WarehouseAgent.h"
+
+WarehouseAgent* GameWarehouseAgent = nullptr;
