@@ -157,15 +157,15 @@ void Input::MouseInput(bool deadZone) {
     const int32_t ax = std::abs(dx);
     const int32_t ay = std::abs(dy);
     const uint8_t side = dx < 0 ? kButtonLeft : kButtonRight;
+    const uint8_t up = kButtonUp;
+    const uint8_t down = kButtonDown;
     uint8_t code;
     if (straightUp) {
-        code = kButtonUp;
+        code = up;
     } else if (dy < 0) {
-        code = ay >= 2 * ax ? kButtonUp : ax < 2 * ay ? static_cast<uint8_t>(kButtonUp | side) : side;
+        code = ay >= 2 * ax ? up : ax < 2 * ay ? static_cast<uint8_t>(up | side) : side;
     } else {
-        code = 2 * dy >= 3 * ax   ? kButtonDown
-               : 2 * ax < 3 * dy ? static_cast<uint8_t>(kButtonDown | side)
-                                 : side;
+        code = 2 * dy >= 3 * ax ? down : 2 * ax < 3 * dy ? static_cast<uint8_t>(down | side) : side;
     }
     CursorShapeCode = code;
     PointerAwayFromLeader = 1;
