@@ -26,6 +26,9 @@ uint64_t NowMicros();
 void Advance(uint32_t ms);
 // Instant blanks: vertical-blank waits and flips cost no virtual time.
 void SetInstantVerticalBlank(bool instant);
+// Moves virtual time to the start of the count-th next vertical blank, as if the game had been
+// busy that long; it is not a wait, so VerticalBlankCount does not change.
+void AdvanceVerticalBlanks(int count);
 
 // ---- scripted input
 void PushEvent(const Event& event);

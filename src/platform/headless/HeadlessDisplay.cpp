@@ -1,0 +1,249 @@
+// The display as plain 8-bit buffers: two pages whose contents a flip swaps, off-screen
+// surfaces, one palette. Every surface row is padded to the configured pitch, so code that
+// ignores the pitch draws visibly wrong pictures.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/headless/HeadlessInternal.h"
+
+namespace platform {
+namespace {
+
+struct Surface {
+    bool alive = false;
+    int width = 0, height = 0, pitch = 0;
+    std::vector<uint8_t> pixels;
+    bool hasKey = false;
+    uint8_t key = 0;
+    bool lost = false;
+};
+
+struct DisplayState {
+    int pitchSetting = kScreenWidth;
+    bool opened = false;
+    std::vector<Surface> surfaces = std::vector<Surface>(2);  // 0 and 1 are the pages
+    bool hasPalette = false;
+    std::array<PaletteColour, 256> palette{};
+    int paletteUploads = 0;
+    uint32_t blanks = 0;
+    int flips = 0;
+};
+
+DisplayState g_display;
+
+Surface* Find(SurfaceId id) {
+    if (id < 0 || id >= static_cast<int>(g_display.surfaces.size())) return nullptr;
+    Surface& surface = g_display.surfaces[static_cast<size_t>(id)];
+    return surface.alive ? &surface : nullptr;
+}
+
+Surface MakeSurface(int width, int height) {
+    Surface surface;
+    surface.alive = true;
+    surface.width = width;
+    surface.height = height;
+    surface.pitch = width + std::max(0, g_display.pitchSetting - kScreenWidth);
+    surface.pixels.assign(static_cast<size_t>(surface.pitch) * static_cast<size_t>(height), 0);
+    return surface;
+}
+
+// Clips a copy of src's rectangle to (x, y) against both surfaces; false when nothing is left.
+bool ClipBlit(const Surface& src, const Surface& dst, Rect& r, int& x, int& y) {
+    if (r.x < 0) { x -= r.x; r.w += r.x; r.x = 0; }
+    if (r.y < 0) { y -= r.y; r.h += r.y; r.y = 0; }
+    r.w = std::min(r.w, src.width - r.x);
+    r.h = std::min(r.h, src.height - r.y);
+    if (x < 0) { r.x -= x; r.w += x; x = 0; }
+    if (y < 0) { r.y -= y; r.h += y; y = 0; }
+    r.w = std::min(r.w, dst.width - x);
+    r.h = std::min(r.h, dst.height - y);
+    return r.w > 0 && r.h > 0;
+}
+
+}  // namespace
+
+namespace headless {
+namespace detail {
+
+void ResetDisplay() { g_display = DisplayState{}; }
+
+}  // namespace detail
+
+void SetSurfacePitch(int pitch) { g_display.pitchSetting = pitch; }
+int FlipCount() { return g_display.flips; }
+
+void MarkSurfaceLost(SurfaceId surface) {
+    if (Surface* s = Find(surface)) s->lost = true;
+}
+
+std::vector<uint8_t> SurfacePixels(SurfaceId surface) {
+    std::vector<uint8_t> out;
+    const Surface* s = Find(surface);
+    if (s == nullptr) return out;
+    out.reserve(static_cast<size_t>(s->width) * static_cast<size_t>(s->height));
+    for (int row = 0; row < s->height; ++row) {
+        auto begin = s->pixels.begin() + static_cast<ptrdiff_t>(row) * s->pitch;
+        out.insert(out.end(), begin, begin + s->width);
+    }
+    return out;
+}
+
+std::vector<PaletteColour> CurrentPalette() {
+    if (!g_display.hasPalette) return {};
+    return std::vector<PaletteColour>(g_display.palette.begin(), g_display.palette.end());
+}
+
+int PaletteUploadCount() { return g_display.paletteUploads; }
+
+}  // namespace headless
+
+using headless::Fault;
+using headless::detail::TakeFault;
+
+bool OpenDisplay() {
+    if (TakeFault(Fault::DisplayOpen)) return false;
+    g_display.opened = true;
+    g_display.blanks = 0;
+    return true;
+}
+
+bool SetExclusiveMode() { return g_display.opened && !TakeFault(Fault::DisplayExclusive); }
+
+bool SetDisplayMode(int width, int height, int bitsPerPixel) {
+    if (!g_display.opened || TakeFault(Fault::DisplayMode)) return false;
+    return width == kScreenWidth && height == kScreenHeight && bitsPerPixel == 8;
+}
+
+bool CreatePages() {
+    if (!g_display.opened || TakeFault(Fault::DisplayPages)) return false;
+    g_display.surfaces[kFrontPage] = MakeSurface(kScreenWidth, kScreenHeight);
+    g_display.surfaces[kBackPage] = MakeSurface(kScreenWidth, kScreenHeight);
+    return true;
+}
+
+SurfaceId CreateSurface(int width, int height, bool /*systemMemory*/) {
+    if (!g_display.opened || width <= 0 || height <= 0 || TakeFault(Fault::DisplaySurface)) return kNoSurface;
+    g_display.surfaces.push_back(MakeSurface(width, height));
+    return static_cast<SurfaceId>(g_display.surfaces.size() - 1);
+}
+
+bool SetColourKey(SurfaceId surface, uint8_t index) {
+    Surface* s = Find(surface);
+    if (s == nullptr || TakeFault(Fault::DisplayColourKey)) return false;
+    s->hasKey = true;
+    s->key = index;
+    return true;
+}
+
+void DestroySurface(SurfaceId surface) {
+    if (surface == kFrontPage || surface == kBackPage) return;  // the pages go with the display
+    if (Surface* s = Find(surface)) *s = Surface{};
+}
+
+void CloseDisplay() {
+    int pitch = g_display.pitchSetting;
+    int flips = g_display.flips;
+    int uploads = g_display.paletteUploads;
+    g_display = DisplayState{};
+    g_display.pitchSetting = pitch;
+    g_display.flips = flips;
+    g_display.paletteUploads = uploads;
+}
+
+bool LockSurface(SurfaceId surface, LockedSurface& out) {
+    Surface* s = Find(surface);
+    if (s == nullptr || s->lost || TakeFault(Fault::Lock)) return false;
+    out = LockedSurface{s->pixels.data(), s->pitch, s->width, s->height};
+    return true;
+}
+
+void UnlockSurface(SurfaceId /*surface*/) {}
+
+bool IsSurfaceLost(SurfaceId surface) {
+    const Surface* s = Find(surface);
+    return s != nullptr && s->lost;
+}
+
+bool RestoreSurface(SurfaceId surface) {
+    Surface* s = Find(surface);
+    if (s == nullptr) return false;
+    s->lost = false;
+    return true;
+}
+
+bool Blit(SurfaceId src, const Rect& srcRect, SurfaceId dst, int x, int y, bool keyed) {
+    const Surface* from = Find(src);
+    Surface* to = Find(dst);
+    if (from == nullptr || to == nullptr || from->lost || to->lost) return false;
+    Rect r = srcRect;
+    if (!ClipBlit(*from, *to, r, x, y)) return true;
+    // A copy within one surface may overlap: read from a snapshot.
+    std::vector<uint8_t> snapshot;
+    const std::vector<uint8_t>& source = from == to ? (snapshot = from->pixels) : from->pixels;
+    bool useKey = keyed && from->hasKey;
+    for (int row = 0; row < r.h; ++row) {
+        const uint8_t* in = source.data() + static_cast<ptrdiff_t>(r.y + row) * from->pitch + r.x;
+        uint8_t* out = to->pixels.data() + static_cast<ptrdiff_t>(y + row) * to->pitch + x;
+        if (!useKey) {
+            memcpy(out, in, static_cast<size_t>(r.w));
+            continue;
+        }
+        for (int col = 0; col < r.w; ++col) {
+            if (in[col] != from->key) out[col] = in[col];
+        }
+    }
+    return true;
+}
+
+void WaitVerticalBlank() {
+    if (!headless::detail::InstantVerticalBlank()) {
+        headless::detail::AdvanceToMicros(headless::detail::NextVerticalBlankMicros(headless::NowMicros()));
+    }
+    ++g_display.blanks;
+}
+
+bool Flip() {
+    Surface* front = Find(kFrontPage);
+    Surface* back = Find(kBackPage);
+    if (front == nullptr || back == nullptr || front->lost || back->lost) return false;
+    WaitVerticalBlank();
+    std::swap(front->pixels, back->pixels);
+    ++g_display.flips;
+    return true;
+}
+
+uint32_t VerticalBlankCount() { return g_display.blanks; }
+
+bool CreatePalette() {
+    if (!g_display.opened || TakeFault(Fault::Palette)) return false;
+    g_display.hasPalette = true;
+    g_display.palette.fill(PaletteColour{});
+    return true;
+}
+
+bool HasPalette() { return g_display.hasPalette; }
+
+void SetPaletteEntries(int first, int count, const PaletteColour* colours) {
+    if (!g_display.hasPalette || colours == nullptr || first < 0 || count <= 0 || first >= 256) return;
+    count = std::min(count, 256 - first);
+    std::copy(colours, colours + count, g_display.palette.begin() + first);
+    ++g_display.paletteUploads;
+}
+
+bool ReadVisibleFrame(uint32_t* argb) {
+    const Surface* front = Find(kFrontPage);
+    if (front == nullptr || argb == nullptr) return false;
+    for (int row = 0; row < kScreenHeight; ++row) {
+        const uint8_t* in = front->pixels.data() + static_cast<ptrdiff_t>(row) * front->pitch;
+        for (int col = 0; col < kScreenWidth; ++col) {
+            const PaletteColour& c = g_display.palette[in[col]];
+            *argb++ = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform
