@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PaletteConvert.h"
@@ -335,6 +336,25 @@ TEST_F(SdlBackend, WindowEventsBecomeActivationAndExpose) {
         ASSERT_TRUE(Roundtrip(e, event)) << int{c.windowEvent};
         EXPECT_EQ(event.type, c.type) << int{c.windowEvent};
     }
+}
+
+TEST_F(SdlBackend, AudioDeviceMixesInItsCallback) {
+    ASSERT_TRUE(OpenAudio());
+    ASSERT_TRUE(AudioOpen());
+    std::vector<int16_t> tone(2 * 2205);  // 100 ms of 16-bit stereo
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>((i / 2) % 50 < 25 ? 8000 : -8000);
+    const SampleId sample = CreateSample(PcmFormat{}, tone.data(), tone.size() * sizeof(int16_t));
+    ASSERT_NE(sample, 0u);
+    const VoiceId voice = CreateVoice(sample);
+    ASSERT_NE(voice, 0u);
+    ASSERT_TRUE(PlayVoice(voice));
+    // The dummy driver plays at the real rate: the voice ends once the callback has taken it.
+    const uint32_t deadline = Ticks() + 3000;
+    while (VoicePlaying(voice) && static_cast<int32_t>(deadline - Ticks()) > 0) SleepFor(10);
+    EXPECT_FALSE(VoicePlaying(voice));
+    CloseAudio();
+    EXPECT_FALSE(AudioOpen());
+    EXPECT_EQ(CreateVoice(sample), 0u) << "nothing is created without a device";
 }
 
 TEST(SdlLetterbox, PictureKeepsItsAspectAndPointsMapBothWays) {

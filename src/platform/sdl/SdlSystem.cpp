@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Audio.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/System.h"
@@ -78,6 +79,7 @@ bool Init() {
 void Shutdown() {
     SystemState& s = State();
     if (!s.initialised) return;
+    CloseAudio();
     CloseDisplay();
     sdl::CloseJoysticks();
     DestroyGameWindow();
