@@ -19,13 +19,13 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool ParseDecimal(std::string_view text, uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
+    if (text.empty()) return false;
     uint64_t v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > 0xFFFFFFFFull) return false;
     }
-    if (v > 0xFFFFFFFFull) return false;
     value = static_cast<uint32_t>(v);
     return true;
 }
