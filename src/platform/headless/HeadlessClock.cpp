@@ -27,10 +27,18 @@ struct TimerState {
 
 std::atomic<uint64_t> g_nowUs{0};
 std::atomic<bool> g_instantBlank{false};
-std::mutex g_mutex;  // timers and their hand-over
-std::condition_variable g_changed;
-std::vector<std::shared_ptr<TimerState>> g_timers;
-std::mutex g_advanceMutex;  // one thread moves the clock at a time
+// Never destroyed: a timer in a static object of the game may stop after this file's statics
+// would have gone.
+struct Shared {
+    std::mutex mutex;  // timers and their hand-over
+    std::condition_variable changed;
+    std::vector<std::shared_ptr<TimerState>> timers;
+    std::mutex advanceMutex;  // one thread moves the clock at a time
+};
+Shared& State() {
+    static Shared* shared = new Shared;
+    return *shared;
+}
 thread_local bool t_onTimerThread = false;
 
 void RaiseNow(uint64_t target) {
@@ -41,23 +49,23 @@ void RaiseNow(uint64_t target) {
 
 void TimerLoop(std::shared_ptr<TimerState> timer) {
     t_onTimerThread = true;
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(State().mutex);
     for (;;) {
-        g_changed.wait(lock, [&] { return timer->fireRequested || timer->stopping; });
+        State().changed.wait(lock, [&] { return timer->fireRequested || timer->stopping; });
         if (timer->stopping) break;
         lock.unlock();
         timer->callback();
         lock.lock();
         timer->fireRequested = false;
-        g_changed.notify_all();
+        State().changed.notify_all();
     }
     timer->fireRequested = false;  // a fire that never started is cancelled
-    g_changed.notify_all();
+    State().changed.notify_all();
 }
 
 std::shared_ptr<TimerState> EarliestDue(uint64_t target) {
     std::shared_ptr<TimerState> due;
-    for (const auto& timer : g_timers) {
+    for (const auto& timer : State().timers) {
         if (timer->deadlineUs <= target && (!due || timer->deadlineUs < due->deadlineUs)) due = timer;
     }
     return due;
@@ -73,13 +81,13 @@ void AdvanceToMicros(uint64_t targetMicros) {
         RaiseNow(targetMicros);
         return;
     }
-    std::lock_guard advancing(g_advanceMutex);
-    std::unique_lock lock(g_mutex);
+    std::lock_guard advancing(State().advanceMutex);
+    std::unique_lock lock(State().mutex);
     while (std::shared_ptr<TimerState> due = EarliestDue(targetMicros)) {
         RaiseNow(due->deadlineUs);
         due->fireRequested = true;
-        g_changed.notify_all();
-        g_changed.wait(lock, [&] { return !due->fireRequested; });
+        State().changed.notify_all();
+        State().changed.wait(lock, [&] { return !due->fireRequested; });
         due->deadlineUs += due->periodUs;
     }
     RaiseNow(targetMicros);
@@ -93,11 +101,11 @@ uint64_t NextVerticalBlankMicros(uint64_t micros) {
 bool InstantVerticalBlank() { return g_instantBlank.load(); }
 
 void ResetClock() {
-    std::lock_guard advancing(g_advanceMutex);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard advancing(State().advanceMutex);
+    std::lock_guard lock(State().mutex);
     g_nowUs.store(0);
     g_instantBlank.store(false);
-    for (const auto& timer : g_timers) timer->deadlineUs = timer->periodUs;
+    for (const auto& timer : State().timers) timer->deadlineUs = timer->periodUs;
 }
 
 }  // namespace detail
@@ -136,10 +144,10 @@ bool PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback) {
     auto timer = std::make_shared<TimerState>();
     timer->periodUs = uint64_t{periodMs} * 1000;
     timer->callback = std::move(callback);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(State().mutex);
     timer->deadlineUs = g_nowUs.load() + timer->periodUs;
     timer->thread = std::thread(TimerLoop, timer);
-    g_timers.push_back(timer);
+    State().timers.push_back(timer);
     impl_->state = timer;
     return true;
 }
@@ -148,11 +156,11 @@ void PeriodicTimer::Stop() {
     std::shared_ptr<TimerState> timer = impl_->state;
     if (!timer) return;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(State().mutex);
         timer->stopping = true;
-        g_timers.erase(std::remove(g_timers.begin(), g_timers.end(), timer), g_timers.end());
+        State().timers.erase(std::remove(State().timers.begin(), State().timers.end(), timer), State().timers.end());
     }
-    g_changed.notify_all();
+    State().changed.notify_all();
     if (timer->thread.get_id() == std::this_thread::get_id()) {
         timer->thread.detach();  // stopped from its own callback: it ends when the callback returns
     } else if (timer->thread.joinable()) {
@@ -162,7 +170,7 @@ void PeriodicTimer::Stop() {
 }
 
 bool PeriodicTimer::Running() const {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(State().mutex);
     return impl_->state && !impl_->state->stopping;
 }
 

@@ -32,11 +32,15 @@ struct DisplayState {
     int flips = 0;
 };
 
-DisplayState g_display;
+// Never destroyed, so that game objects released at exit still find it.
+DisplayState& Disp() {
+    static DisplayState* state = new DisplayState;
+    return *state;
+}
 
 Surface* Find(SurfaceId id) {
-    if (id < 0 || id >= static_cast<int>(g_display.surfaces.size())) return nullptr;
-    Surface& surface = g_display.surfaces[static_cast<size_t>(id)];
+    if (id < 0 || id >= static_cast<int>(Disp().surfaces.size())) return nullptr;
+    Surface& surface = Disp().surfaces[static_cast<size_t>(id)];
     return surface.alive ? &surface : nullptr;
 }
 
@@ -45,7 +49,7 @@ Surface MakeSurface(int width, int height) {
     surface.alive = true;
     surface.width = width;
     surface.height = height;
-    surface.pitch = width + std::max(0, g_display.pitchSetting - kScreenWidth);
+    surface.pitch = width + std::max(0, Disp().pitchSetting - kScreenWidth);
     surface.pixels.assign(static_cast<size_t>(surface.pitch) * static_cast<size_t>(height), 0);
     return surface;
 }
@@ -68,12 +72,12 @@ bool ClipBlit(const Surface& src, const Surface& dst, Rect& r, int& x, int& y) {
 namespace headless {
 namespace detail {
 
-void ResetDisplay() { g_display = DisplayState{}; }
+void ResetDisplay() { Disp() = DisplayState{}; }
 
 }  // namespace detail
 
-void SetSurfacePitch(int pitch) { g_display.pitchSetting = pitch; }
-int FlipCount() { return g_display.flips; }
+void SetSurfacePitch(int pitch) { Disp().pitchSetting = pitch; }
+int FlipCount() { return Disp().flips; }
 
 void MarkSurfaceLost(SurfaceId surface) {
     if (Surface* s = Find(surface)) s->lost = true;
@@ -92,11 +96,11 @@ std::vector<uint8_t> SurfacePixels(SurfaceId surface) {
 }
 
 std::vector<PaletteColour> CurrentPalette() {
-    if (!g_display.hasPalette) return {};
-    return std::vector<PaletteColour>(g_display.palette.begin(), g_display.palette.end());
+    if (!Disp().hasPalette) return {};
+    return std::vector<PaletteColour>(Disp().palette.begin(), Disp().palette.end());
 }
 
-int PaletteUploadCount() { return g_display.paletteUploads; }
+int PaletteUploadCount() { return Disp().paletteUploads; }
 
 }  // namespace headless
 
@@ -105,29 +109,29 @@ using headless::detail::TakeFault;
 
 bool OpenDisplay() {
     if (TakeFault(Fault::DisplayOpen)) return false;
-    g_display.opened = true;
-    g_display.blanks = 0;
+    Disp().opened = true;
+    Disp().blanks = 0;
     return true;
 }
 
-bool SetExclusiveMode() { return g_display.opened && !TakeFault(Fault::DisplayExclusive); }
+bool SetExclusiveMode() { return Disp().opened && !TakeFault(Fault::DisplayExclusive); }
 
 bool SetDisplayMode(int width, int height, int bitsPerPixel) {
-    if (!g_display.opened || TakeFault(Fault::DisplayMode)) return false;
+    if (!Disp().opened || TakeFault(Fault::DisplayMode)) return false;
     return width == kScreenWidth && height == kScreenHeight && bitsPerPixel == 8;
 }
 
 bool CreatePages() {
-    if (!g_display.opened || TakeFault(Fault::DisplayPages)) return false;
-    g_display.surfaces[kFrontPage] = MakeSurface(kScreenWidth, kScreenHeight);
-    g_display.surfaces[kBackPage] = MakeSurface(kScreenWidth, kScreenHeight);
+    if (!Disp().opened || TakeFault(Fault::DisplayPages)) return false;
+    Disp().surfaces[kFrontPage] = MakeSurface(kScreenWidth, kScreenHeight);
+    Disp().surfaces[kBackPage] = MakeSurface(kScreenWidth, kScreenHeight);
     return true;
 }
 
 SurfaceId CreateSurface(int width, int height, bool /*systemMemory*/) {
-    if (!g_display.opened || width <= 0 || height <= 0 || TakeFault(Fault::DisplaySurface)) return kNoSurface;
-    g_display.surfaces.push_back(MakeSurface(width, height));
-    return static_cast<SurfaceId>(g_display.surfaces.size() - 1);
+    if (!Disp().opened || width <= 0 || height <= 0 || TakeFault(Fault::DisplaySurface)) return kNoSurface;
+    Disp().surfaces.push_back(MakeSurface(width, height));
+    return static_cast<SurfaceId>(Disp().surfaces.size() - 1);
 }
 
 bool SetColourKey(SurfaceId surface, uint8_t index) {
@@ -144,13 +148,13 @@ void DestroySurface(SurfaceId surface) {
 }
 
 void CloseDisplay() {
-    int pitch = g_display.pitchSetting;
-    int flips = g_display.flips;
-    int uploads = g_display.paletteUploads;
-    g_display = DisplayState{};
-    g_display.pitchSetting = pitch;
-    g_display.flips = flips;
-    g_display.paletteUploads = uploads;
+    int pitch = Disp().pitchSetting;
+    int flips = Disp().flips;
+    int uploads = Disp().paletteUploads;
+    Disp() = DisplayState{};
+    Disp().pitchSetting = pitch;
+    Disp().flips = flips;
+    Disp().paletteUploads = uploads;
 }
 
 bool LockSurface(SurfaceId surface, LockedSurface& out) {
@@ -202,7 +206,7 @@ void WaitVerticalBlank() {
     if (!headless::detail::InstantVerticalBlank()) {
         headless::detail::AdvanceToMicros(headless::detail::NextVerticalBlankMicros(headless::NowMicros()));
     }
-    ++g_display.blanks;
+    ++Disp().blanks;
 }
 
 bool Flip() {
@@ -211,26 +215,26 @@ bool Flip() {
     if (front == nullptr || back == nullptr || front->lost || back->lost) return false;
     WaitVerticalBlank();
     std::swap(front->pixels, back->pixels);
-    ++g_display.flips;
+    ++Disp().flips;
     return true;
 }
 
-uint32_t VerticalBlankCount() { return g_display.blanks; }
+uint32_t VerticalBlankCount() { return Disp().blanks; }
 
 bool CreatePalette() {
-    if (!g_display.opened || TakeFault(Fault::Palette)) return false;
-    g_display.hasPalette = true;
-    g_display.palette.fill(PaletteColour{});
+    if (!Disp().opened || TakeFault(Fault::Palette)) return false;
+    Disp().hasPalette = true;
+    Disp().palette.fill(PaletteColour{});
     return true;
 }
 
-bool HasPalette() { return g_display.hasPalette; }
+bool HasPalette() { return Disp().hasPalette; }
 
 void SetPaletteEntries(int first, int count, const PaletteColour* colours) {
-    if (!g_display.hasPalette || colours == nullptr || first < 0 || count <= 0 || first >= 256) return;
+    if (!Disp().hasPalette || colours == nullptr || first < 0 || count <= 0 || first >= 256) return;
     count = std::min(count, 256 - first);
-    std::copy(colours, colours + count, g_display.palette.begin() + first);
-    ++g_display.paletteUploads;
+    std::copy(colours, colours + count, Disp().palette.begin() + first);
+    ++Disp().paletteUploads;
 }
 
 bool ReadVisibleFrame(uint32_t* argb) {
@@ -239,7 +243,7 @@ bool ReadVisibleFrame(uint32_t* argb) {
     for (int row = 0; row < kScreenHeight; ++row) {
         const uint8_t* in = front->pixels.data() + static_cast<ptrdiff_t>(row) * front->pitch;
         for (int col = 0; col < kScreenWidth; ++col) {
-            const PaletteColour& c = g_display.palette[in[col]];
+            const PaletteColour& c = Disp().palette[in[col]];
             *argb++ = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
         }
     }

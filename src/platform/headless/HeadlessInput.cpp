@@ -29,14 +29,18 @@ struct InputState {
 };
 
 std::mutex g_mutex;
-InputState g_input;
+// Never destroyed, so that game objects released at exit still find it.
+InputState& Input() {
+    static InputState* state = new InputState;
+    return *state;
+}
 
 size_t KeyIndex(Key key) { return static_cast<size_t>(key); }
 bool ValidKey(Key key) { return key > Key::None && key < Key::Count; }
 
 void MovePointer(int x, int y) {
-    g_input.pointerX = std::clamp(x, 0, kScreenWidth - 1);
-    g_input.pointerY = std::clamp(y, 0, kScreenHeight - 1);
+    Input().pointerX = std::clamp(x, 0, kScreenWidth - 1);
+    Input().pointerY = std::clamp(y, 0, kScreenHeight - 1);
 }
 
 bool IsInput(EventType type) {
@@ -45,9 +49,9 @@ bool IsInput(EventType type) {
 }
 
 void RaiseQuit(int exitCode) {
-    if (g_input.quit) return;  // the first request decides the exit code
-    g_input.quit = true;
-    g_input.exitCode = exitCode;
+    if (Input().quit) return;  // the first request decides the exit code
+    Input().quit = true;
+    Input().exitCode = exitCode;
 }
 
 // What happens when the game takes an event from the queue.
@@ -56,14 +60,14 @@ void Deliver(Event& event) {
     switch (event.type) {
     case EventType::KeyDown:
     case EventType::KeyUp:
-        if (ValidKey(event.key)) g_input.keys[KeyIndex(event.key)] = event.type == EventType::KeyDown;
+        if (ValidKey(event.key)) Input().keys[KeyIndex(event.key)] = event.type == EventType::KeyDown;
         break;
     case EventType::MouseDown:
     case EventType::MouseUp:
     case EventType::MouseMove:
         MovePointer(event.x, event.y);
-        event.x = g_input.pointerX;
-        event.y = g_input.pointerY;
+        event.x = Input().pointerX;
+        event.y = Input().pointerY;
         break;
     case EventType::Quit:
         RaiseQuit(0);
@@ -80,14 +84,14 @@ namespace detail {
 
 void ResetInput() {
     std::lock_guard lock(g_mutex);
-    g_input = InputState{};
+    Input() = InputState{};
 }
 
 }  // namespace detail
 
 void PushEvent(const Event& event) {
     std::lock_guard lock(g_mutex);
-    g_input.queue.push_back(event);
+    Input().queue.push_back(event);
 }
 
 void PushKeyPress(Key key) {
@@ -102,7 +106,7 @@ void PushKeyPress(Key key) {
 
 void SetKeyDown(Key key, bool down) {
     std::lock_guard lock(g_mutex);
-    if (ValidKey(key)) g_input.keys[KeyIndex(key)] = down;
+    if (ValidKey(key)) Input().keys[KeyIndex(key)] = down;
 }
 
 void SetPointer(int x, int y) {
@@ -121,48 +125,48 @@ void PushMouseButton(MouseButton button, bool down, int x, int y) {
 
 size_t PendingEventCount() {
     std::lock_guard lock(g_mutex);
-    return g_input.queue.size();
+    return Input().queue.size();
 }
 
 void SetQuitWhenIdle(bool quit) {
     std::lock_guard lock(g_mutex);
-    g_input.quitWhenIdle = quit;
+    Input().quitWhenIdle = quit;
 }
 
 void SetJoysticks(const std::vector<Joystick>& sticks) {
     std::lock_guard lock(g_mutex);
-    g_input.joysticks = sticks;
+    Input().joysticks = sticks;
 }
 
 bool SystemCursorShown() {
     std::lock_guard lock(g_mutex);
-    return g_input.cursorShown;
+    return Input().cursorShown;
 }
 
 bool NumLockOn() {
     std::lock_guard lock(g_mutex);
-    return g_input.numLock;
+    return Input().numLock;
 }
 
 }  // namespace headless
 
 bool PollEvent(Event& event) {
     std::lock_guard lock(g_mutex);
-    if (g_input.queue.empty()) return false;
-    event = g_input.queue.front();
-    g_input.queue.pop_front();
+    if (Input().queue.empty()) return false;
+    event = Input().queue.front();
+    Input().queue.pop_front();
     Deliver(event);
     return true;
 }
 
 bool WaitEvent(Event& event) {
     std::lock_guard lock(g_mutex);
-    if (g_input.queue.empty()) {
-        if (g_input.quitWhenIdle) RaiseQuit(0);
+    if (Input().queue.empty()) {
+        if (Input().quitWhenIdle) RaiseQuit(0);
         return false;
     }
-    event = g_input.queue.front();
-    g_input.queue.pop_front();
+    event = Input().queue.front();
+    Input().queue.pop_front();
     Deliver(event);
     return true;
 }
@@ -174,71 +178,71 @@ void PostQuit(int exitCode) {
 
 bool QuitPosted() {
     std::lock_guard lock(g_mutex);
-    return g_input.quit;
+    return Input().quit;
 }
 
 int QuitExitCode() {
     std::lock_guard lock(g_mutex);
-    return g_input.exitCode;
+    return Input().exitCode;
 }
 
 void FlushInputEvents() {
     std::lock_guard lock(g_mutex);
-    auto& q = g_input.queue;
+    auto& q = Input().queue;
     q.erase(std::remove_if(q.begin(), q.end(), [](const Event& e) { return IsInput(e.type); }), q.end());
 }
 
 bool IsKeyDown(Key key) {
     std::lock_guard lock(g_mutex);
-    return ValidKey(key) && g_input.keys[KeyIndex(key)];
+    return ValidKey(key) && Input().keys[KeyIndex(key)];
 }
 
 bool GetNumLock() { return headless::NumLockOn(); }
 
 void SetNumLock(bool on) {
     std::lock_guard lock(g_mutex);
-    g_input.numLock = on;
+    Input().numLock = on;
 }
 
 int GetImeState() {
     std::lock_guard lock(g_mutex);
-    return g_input.imeState;
+    return Input().imeState;
 }
 
 void SetImeState(int state) {
     std::lock_guard lock(g_mutex);
-    g_input.imeState = state;
+    Input().imeState = state;
 }
 
 void GetPointer(int& x, int& y) {
     std::lock_guard lock(g_mutex);
-    x = g_input.pointerX;
-    y = g_input.pointerY;
+    x = Input().pointerX;
+    y = Input().pointerY;
 }
 
 void WarpPointer(int x, int y) { headless::SetPointer(x, y); }
 
 void ShowSystemCursor(bool show) {
     std::lock_guard lock(g_mutex);
-    g_input.cursorShown = show;
+    Input().cursorShown = show;
 }
 
 int JoystickCount() {
     std::lock_guard lock(g_mutex);
-    return static_cast<int>(g_input.joysticks.size());
+    return static_cast<int>(Input().joysticks.size());
 }
 
 bool GetJoystickCaps(int index, JoystickCaps& caps) {
     std::lock_guard lock(g_mutex);
-    if (index < 0 || index >= static_cast<int>(g_input.joysticks.size())) return false;
-    caps = g_input.joysticks[static_cast<size_t>(index)].caps;
+    if (index < 0 || index >= static_cast<int>(Input().joysticks.size())) return false;
+    caps = Input().joysticks[static_cast<size_t>(index)].caps;
     return true;
 }
 
 bool GetJoystickPosition(int index, JoystickPosition& position) {
     std::lock_guard lock(g_mutex);
-    if (index < 0 || index >= static_cast<int>(g_input.joysticks.size())) return false;
-    const headless::Joystick& stick = g_input.joysticks[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(Input().joysticks.size())) return false;
+    const headless::Joystick& stick = Input().joysticks[static_cast<size_t>(index)];
     if (!stick.answers) return false;
     position = stick.position;
     return true;

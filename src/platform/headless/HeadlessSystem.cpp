@@ -31,7 +31,11 @@ struct SystemState {
 };
 
 std::mutex g_mutex;
-SystemState g_system;
+// Never destroyed, so that game objects released at exit still find it.
+SystemState& Sys() {
+    static SystemState* state = new SystemState;
+    return *state;
+}
 std::array<std::atomic<int>, static_cast<size_t>(headless::Fault::Count)> g_faults{};
 std::mutex g_hookMutex;
 std::vector<void (*)()> g_resetHooks;
@@ -69,7 +73,7 @@ void AddResetHook(void (*hook)()) {
 
 void ResetSystem() {
     std::lock_guard lock(g_mutex);
-    g_system = SystemState{};
+    Sys() = SystemState{};
     for (auto& fault : g_faults) fault.store(0);
 }
 
@@ -105,38 +109,38 @@ int OpenCount(const std::string& gamePathSubstring) { return common::OpenCount(g
 
 const std::vector<MessageBoxRecord>& MessageBoxes() {
     std::lock_guard lock(g_mutex);
-    return g_system.messageBoxes;
+    return Sys().messageBoxes;
 }
 
 void SetOtherInstanceRunning(bool running) {
     std::lock_guard lock(g_mutex);
-    g_system.otherInstance = running;
+    Sys().otherInstance = running;
 }
 
 std::map<std::string, uint32_t>& SettingsKey(const std::string& keyPath) {
     std::lock_guard lock(g_mutex);
-    return g_system.settings[keyPath];
+    return Sys().settings[keyPath];
 }
 
 bool SettingsKeyExists(const std::string& keyPath) {
     std::lock_guard lock(g_mutex);
-    return g_system.settings.count(keyPath) != 0;
+    return Sys().settings.count(keyPath) != 0;
 }
 
 void RemoveSettingsKey(const std::string& keyPath) {
     std::lock_guard lock(g_mutex);
-    g_system.settings.erase(keyPath);
+    Sys().settings.erase(keyPath);
 }
 
 void SetVolumes(const std::vector<Volume>& volumes) {
     std::lock_guard lock(g_mutex);
-    g_system.volumes = volumes;
+    Sys().volumes = volumes;
 }
 
 void SetLocalTime(const LocalTime& time) {
     std::lock_guard lock(g_mutex);
-    g_system.fixedTime = true;
-    g_system.localTime = time;
+    Sys().fixedTime = true;
+    Sys().localTime = time;
 }
 
 }  // namespace headless
@@ -146,50 +150,50 @@ using headless::detail::TakeFault;
 
 bool Init() {
     std::lock_guard lock(g_mutex);
-    g_system.initialised = true;
+    Sys().initialised = true;
     return true;
 }
 
 void Shutdown() {
     std::lock_guard lock(g_mutex);
-    g_system.initialised = false;
-    g_system.window = false;
+    Sys().initialised = false;
+    Sys().window = false;
 }
 
 bool CreateGameWindow(const char* /*titleUtf8*/) {
     if (TakeFault(Fault::WindowCreate)) return false;
     std::lock_guard lock(g_mutex);
-    g_system.window = true;
+    Sys().window = true;
     return true;
 }
 
 void DestroyGameWindow() {
     std::lock_guard lock(g_mutex);
-    g_system.window = false;
+    Sys().window = false;
 }
 
 void ShowMessageBox(const char* textUtf8, const char* captionUtf8) {
     std::lock_guard lock(g_mutex);
-    g_system.messageBoxes.push_back({textUtf8 != nullptr ? textUtf8 : "", captionUtf8 != nullptr ? captionUtf8 : ""});
+    Sys().messageBoxes.push_back({textUtf8 != nullptr ? textUtf8 : "", captionUtf8 != nullptr ? captionUtf8 : ""});
 }
 
 bool AcquireSingleInstance(const char* /*name*/) {
     std::lock_guard lock(g_mutex);
-    if (g_system.otherInstance) return false;
-    g_system.holdsInstance = true;
+    if (Sys().otherInstance) return false;
+    Sys().holdsInstance = true;
     return true;
 }
 
 void ReleaseSingleInstance() {
     std::lock_guard lock(g_mutex);
-    g_system.holdsInstance = false;
+    Sys().holdsInstance = false;
 }
 
 bool LoadSettingsKey(const std::string& keyPath, std::map<std::string, uint32_t>& values) {
     if (TakeFault(Fault::SettingsLoad)) return false;
     std::lock_guard lock(g_mutex);
-    auto found = g_system.settings.find(keyPath);
-    if (found == g_system.settings.end()) return false;
+    auto found = Sys().settings.find(keyPath);
+    if (found == Sys().settings.end()) return false;
     values = found->second;
     return true;
 }
@@ -197,7 +201,7 @@ bool LoadSettingsKey(const std::string& keyPath, std::map<std::string, uint32_t>
 bool SaveSettingsKey(const std::string& keyPath, const std::vector<std::pair<std::string, uint32_t>>& values) {
     if (TakeFault(Fault::SettingsSave)) return false;
     std::lock_guard lock(g_mutex);
-    auto& key = g_system.settings[keyPath];
+    auto& key = Sys().settings[keyPath];
     key.clear();
     for (const auto& [name, value] : values) key[name] = value;
     return true;
@@ -205,13 +209,13 @@ bool SaveSettingsKey(const std::string& keyPath, const std::vector<std::pair<std
 
 std::vector<Volume> ListVolumes() {
     std::lock_guard lock(g_mutex);
-    return g_system.volumes;
+    return Sys().volumes;
 }
 
 LocalTime GetLocalTime() {
     {
         std::lock_guard lock(g_mutex);
-        if (g_system.fixedTime) return g_system.localTime;
+        if (Sys().fixedTime) return Sys().localTime;
     }
     return common::HostLocalTime();
 }
