@@ -10,7 +10,9 @@
 namespace platform {
 
 // The host path for a game path. Existing components are found whatever their case; missing
-// ones keep the case given. Paths that climb out with ".." are refused (empty result).
+// ones keep the case given. Paths that climb out with ".." are refused (empty result). A path
+// that starts with '/' is already a host path (a volume root from ListVolumes joined with a
+// game path); its components are matched the same way.
 std::string HostPath(const std::string& gamePath);
 
 enum class SeekOrigin : uint8_t { Start, Current, End };

@@ -63,6 +63,8 @@ TEST_F(FilesTest, RelativePathsStartAtTheCurrentFolderAndBackslashAtTheProgramFo
     ASSERT_TRUE(SetCurrentFolder(ProgramFile("SCEN")));
     EXPECT_EQ(HostPath("SCEN001.BIN"), ProgramFile("SCEN/scen001.bin"));
     EXPECT_EQ(HostPath("\\save\\save0.dat"), ProgramFile("Save/Save0.dat"));
+    // A volume root is a host path: joined with a game path it is matched the same way.
+    EXPECT_EQ(HostPath(ProgramFile("save") + "\\SAVE0.DAT"), ProgramFile("Save/Save0.dat"));
     EXPECT_FALSE(SetCurrentFolder(ProgramFile("missing")));
     EXPECT_EQ(CurrentFolder(), ProgramFile("SCEN"));
 }
