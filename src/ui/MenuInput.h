@@ -22,5 +22,12 @@ void MoveCursorToNextLoot();
 void MoveCursorToNextItem();
 bool IsTopWindowActive();
 bool IsPointerInTopWindow();
+// The inn window (41 or 42) last under the pointer, 0 before any.
+uint32_t LastHoveredInnWindow();
+// A mouse button down and changed since last frame, or confirm, cancel or the second button
+// down while none of them was down last frame.
+bool FreshMenuPress();
+// Keeps this frame's key bits and mouse buttons for the next frame's edge tests.
+void RememberMenuInput();
 // Forgets the last frame's input and the hover memory (the town does this when entered).
 void ResetMenuInput();
