@@ -1,0 +1,47 @@
+#pragma once
+// Presenting frames and pacing them. The field runs at three frames per 50 ms: with Vsync on
+// the page flip's wait for the vertical blank is the only pacing; with it off the game paces
+// itself against a per-frame budget, carrying spare time and lateness from frame to frame.
+// Also the frame-rate readout and the presentation of the other modes.
+#include <cstdint>
+
+// Milliseconds per frame, used in turn: 50 ms per three frames.
+inline constexpr uint32_t FrameBudgets[3] = {16, 17, 17};
+
+struct FramePacing {
+    uint8_t budgetIndex = 0;       // 0, 1, 2, 0, ...; advanced once per scenario frame
+    uint8_t frameSkipCounter = 0;  // 0: this frame is drawn
+    uint32_t carry = 0;            // spare time of the last drawn frame, waited out next time
+    uint32_t lateness = 0;         // overrun of the last drawn frame; shortens a skipped frame
+    uint32_t drawingTime = 0;      // what the last drawn frame took to draw and present
+    uint32_t frameCounter = 0;     // frames presented since counterStart
+    uint32_t framesPerSecond = 0;  // the readout
+    uint32_t counterStart = 0;
+};
+extern FramePacing Pacing;
+
+// Flips once per presented field frame; the cursor and the per-page redraw records pick the
+// back page's record by it. Presenting never touches it: the frame's owner flips it.
+extern uint32_t PageFlag;
+
+// Draws, presents and paces one scenario frame.
+void EndFrame();
+// The pacing half of EndFrame, after a drawn frame that took drawingTime ms: with Vsync off
+// waits out the previous frame's carry and records the new carry or lateness; then counts the
+// frame for the readout and flips PageFlag.
+void PaceDrawnFrame(uint32_t drawingTime);
+// A skipped frame: one vertical blank with Vsync on, else the budget less the lateness.
+void WaitFrame();
+// The field's presentation: a flip with Vsync on, else a vertical blank and a copy of the
+// whole back page to the screen (the pages are not swapped).
+void PresentFrame();
+// A flip whatever Vsync says: the town, title, ending and opening present this way.
+void PresentScreen();
+void PresentDemoFrame();
+void SyncBackSurface();
+// The front page into the back page, so that both hold the same picture.
+void CopyFrontToBack();
+// The field's repaint: every cell is drawn again and presented.
+void RedrawAll();
+// The field options and the start of the ending drop carry and lateness.
+void ClearFrameCarry();

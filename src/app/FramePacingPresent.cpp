@@ -1,0 +1,46 @@
+// Presenting: the page flips and copies that put the composed back page on screen.
+#include "app/Display.h"
+#include "app/FramePacing.h"
+#include "app/Settings.h"
+#include "platform/Display.h"
+
+FramePacing Pacing;
+uint32_t PageFlag = 0;
+
+namespace {
+
+constexpr platform::Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+
+}  // namespace
+
+void PresentFrame() {
+    if (Vsync != 0) {
+        PresentScreen();
+        return;
+    }
+    // Software pacing keeps the pages as they are: the back page is copied onto the screen.
+    platform::WaitVerticalBlank();
+    platform::Blit(DisplaySurfaces.BackSurface, kWholeScreen, DisplaySurfaces.PrimarySurface, 0, 0,
+                   false);
+}
+
+void PresentScreen() {
+    // The flip returns once it is done, which is all the old wait for the flip did.
+    platform::Flip();
+    SyncBackSurface();
+}
+
+void PresentDemoFrame() { PresentScreen(); }
+
+// The flip has finished by the time it returns, so there is nothing left to wait for here.
+void SyncBackSurface() {}
+
+void CopyFrontToBack() {
+    platform::Blit(DisplaySurfaces.PrimarySurface, kWholeScreen, DisplaySurfaces.BackSurface, 0, 0,
+                   false);
+}
+
+void ClearFrameCarry() {
+    Pacing.carry = 0;
+    Pacing.lateness = 0;
+}
