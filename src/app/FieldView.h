@@ -1,9 +1,16 @@
 #pragma once
-// Where the field view stands on the map. The scenario frame's scroll steps move it; the field
-// map converts screen columns to map columns with it while the view scrolls by itself.
+// Where the field view stands on the map and how the scene animates. These live in the field
+// state of the saved game, so a save keeps them; the names here are views into it.
 #include <cstdint>
 
-extern uint8_t ScrollColumn;       // map column of the view's left edge
-extern int32_t ScrollPos;          // the view's left edge in map pixels
-extern uint8_t LastScrollColumn;   // the largest column the view can scroll to
-extern uint32_t AutoScroll;        // nonzero while the view scrolls by itself (script-driven)
+extern uint16_t& ScrollPos;          // the view's left edge in map pixels (ScrollColumn x 16)
+extern uint8_t& ScrollColumn;        // map column of the view's left edge
+extern uint8_t& LastScrollColumn;    // the largest column the view can scroll to
+extern uint16_t& SceneFrame;
+extern uint16_t& SceneFrameLimit;
+extern uint16_t& SceneKind;
+extern uint16_t& SceneVariant;
+extern uint16_t& FieldFlags;
+
+// Nonzero while the view scrolls by itself (script-driven); not part of a save.
+extern uint32_t AutoScroll;
