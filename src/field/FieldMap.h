@@ -177,6 +177,15 @@ public:
     // OverlayMask: every cell changed.
     void ResetOverlayMask();
 
+    // Drawing, once a field frame from frame presentation: the back layer with its scene effect,
+    // then the front layer with the sprites, windows and overlays.
+    void DrawBackLayer();
+    void DrawFieldFrame();
+    // The command-bar strip and the field's border columns, painted once per map build and on a
+    // full redraw.
+    void PaintCommandBarBase();
+    void PaintFieldBorders();
+
 private:
     void PlaceMetatile(FieldBlock cells, FieldBlock defs, FieldBlock animRecords,
                        int metatileColumn, int metatileRow, int metatile);
