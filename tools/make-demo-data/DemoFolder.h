@@ -1,0 +1,28 @@
+#pragma once
+// The demo game folder that make-demo-data builds. Each part of the game adds what it reads
+// through a function `bool Add...DemoData(DemoFolder&)` in a file of its own, listed once in the
+// table of MakeDemoData.cpp; the archives are written at the end, loose files at once.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "datakit/ArchiveWriter.h"
+
+struct DemoFolder {
+    std::string folder;                          // host path of the program folder being built
+    std::vector<datakit::ArchiveMember> town;    // the members of TOWNDAT.BIN
+    struct Archive {
+        std::string path;                        // relative to the folder, e.g. "SCEN/SCEN001.BIN"
+        std::vector<datakit::ArchiveMember> members;
+    };
+    std::vector<Archive> archives;               // scenario and other archives
+
+    // Writes a loose file (relative path, '/' between folders); false with a message on stderr.
+    bool WriteFile(const std::string& relativePath, std::span<const uint8_t> bytes) const;
+    // The archive of that relative path, created empty on first use.
+    std::vector<datakit::ArchiveMember>& ArchiveMembers(const std::string& relativePath);
+};
+
+// The parts, in the order main calls them.
+bool AddPlaceholderDemoData(DemoFolder& demo);
