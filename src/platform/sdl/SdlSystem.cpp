@@ -92,10 +92,19 @@ bool CreateGameWindow(const char* titleUtf8) {
     if (!s.initialised) return false;
     if (s.window) return true;
     const bool windowed = WantWindowed();
-    const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = kWindowedWidth, h = kWindowedHeight;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!windowed) {
+        // Created at the desktop's size too, so the picture fits even where no window manager
+        // carries out the full-screen request.
+        SDL_DisplayMode desktop{};
+        const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0;
+        w = known ? desktop.w : kScreenWidth;
+        h = known ? desktop.h : kScreenHeight;
+        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    }
     s.window.reset(SDL_CreateWindow(titleUtf8 != nullptr ? titleUtf8 : "", SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, windowed ? kWindowedWidth : kScreenWidth,
-                                    windowed ? kWindowedHeight : kScreenHeight, flags));
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!s.window) {
         std::fprintf(stderr, "velmorand: no window: %s\n", SDL_GetError());
         return false;
