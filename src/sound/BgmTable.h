@@ -95,3 +95,5 @@ void RequestBgm(int entry);
 // The main loop's music step, when a request is pending. In the scenario mode a running wipe
 // other than a wipe-in keeps the request pending.
 void ProcessBgmChange();
+// Whether a pending request waits: in the scenario mode while a wipe other than a wipe-in runs.
+bool WipeHoldsBgmChange(uint16_t gameMode, bool wipeRunning, bool wipeIn);

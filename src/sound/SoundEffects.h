@@ -14,6 +14,20 @@ extern const char* const SeNames[kSeCount];
 // 1 while the sound device exists; without it every effect and all music stay silent.
 extern uint8_t SoundReady;
 
+// The loaded effects (platform sample ids, 0 for none) and the play slots.
+extern uint32_t SeMasters[kSeCount];
+struct SeSlot {
+    uint32_t voice;  // platform voice id, 0 for none
+    int32_t id;      // the effect it plays
+};
+extern SeSlot SeSlots[kSeSlotCount];
+struct SeThrottleState {
+    uint32_t windowStart;  // ms
+    int32_t lastId;        // the effect played last
+    uint32_t extraCount;   // 1 once a second effect played in the window
+};
+extern SeThrottleState SeThrottle;
+
 // Opens the sound device and loads every effect (start-up, with the DSound setting on). A
 // missing device is passed over quietly; the first effect that cannot be loaded is named in
 // an error box, and it and every effect after it stay silent.

@@ -1,0 +1,177 @@
+#include "sound/SoundEffects.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "app/File.h"
+#include "app/GlobalBlock.h"
+#include "app/Settings.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/System.h"
+#include "sound/MusicPlayer.h"
+#include "sound/RiffReader.h"
+
+const char* const SeNames[kSeCount] = {
+    "SS030", "SS031", "ED1S04", "ED1S06", "SS027", "SS038", "SS029", "SS028", "SS046", "SS025",
+    "SS001", "SS019", "SS022", "SS012", "SS002", "SS003", "SS004", "SS005", "SS006", "SS007",
+    "SS008", "SS009", "SS010", "SS011", "SS013", "SS014", "SS015", "SS016", "SS017", "SS018",
+    "SS020", "SS021", "SS023", "SS045", "SS063", "SS026", "SS032", "SS033", "SS034", "SS072",
+    "SS036", "SS037", "SS039", "SS040", "SS041", "SS042", "SS043", "SS044", "SS047", "SS048",
+    "SS049", "SS050", "SS051", "SS052", "SS053", "SS054", "SS055", "SS056", "SS057", "SS058",
+    "SS059", "SS060", "SS061", "SS062", "SS024", "SS064", "SS065", "SS066", "SS067", "SS068",
+    "SS069", "SS070", "SS071", "SS035", "SS100", "SS101", "SS102", "SS103", "SS104",
+};
+
+uint8_t SoundReady = 0;
+uint32_t SeMasters[kSeCount] = {};
+SeSlot SeSlots[kSeSlotCount] = {};
+SeThrottleState SeThrottle = {0, -1, 0};
+
+namespace {
+
+constexpr size_t kLoadBufferSize = 1024 * 1024;
+
+// The whole file, or its first megabyte, into the load buffer; the bytes read, 0 on failure.
+size_t LoadSeWavFile(const char* name, void* buffer, size_t capacity) {
+    const std::string path = std::string("\\SE\\") + name + ".WAV";
+    File file;
+    if (!file.OpenRead(path.c_str())) return 0;
+    const int64_t size = file.Size();
+    if (size <= 0) return 0;
+    const size_t count = static_cast<size_t>(std::min<int64_t>(size, capacity));
+    return file.Read(buffer, count) ? count : 0;
+}
+
+bool CreateSoundBufferFromWav(int id, void* buffer, size_t capacity) {
+    const size_t size = LoadSeWavFile(SeNames[id], buffer, capacity);
+    WaveLayout layout;
+    if (size == 0 || !ParseWaveImage(buffer, size, layout)) return false;
+    if (layout.format.formatTag != 1) return false;  // only plain PCM
+    platform::PcmFormat format;
+    format.channels = layout.format.channels;
+    format.rate = layout.format.rate;
+    format.bits = layout.format.bits;
+    SeMasters[id] = platform::CreateSample(
+        format, static_cast<const uint8_t*>(buffer) + layout.dataOffset, layout.dataSize);
+    return SeMasters[id] != 0;
+}
+
+bool LoadSeMaster(int id, void* buffer, size_t capacity) {
+    if (SeMasters[id] != 0) return true;
+    if (SeNames[id][0] == '\0') return false;
+    return CreateSoundBufferFromWav(id, buffer, capacity);
+}
+
+bool SlotPlaying(const SeSlot& slot) {
+    return slot.voice != 0 && platform::VoicePlaying(slot.voice);
+}
+
+// The 62 ms window: the first effect opens a window; within it the last effect is refused and
+// one other is allowed. False when the request is refused.
+bool PassThrottle(int id) {
+    const uint32_t now = platform::Ticks();
+    if (now - SeThrottle.windowStart >= kSeWindowMs) {
+        SeThrottle.windowStart = now;
+        SeThrottle.extraCount = 0;
+        return true;
+    }
+    if (id == SeThrottle.lastId) return false;
+    if (SeThrottle.extraCount != 0) return false;
+    SeThrottle.extraCount = 1;
+    return true;
+}
+
+void ReleaseSlot(SeSlot& slot) {
+    if (slot.voice != 0) {
+        platform::StopVoice(slot.voice);
+        platform::DestroyVoice(slot.voice);
+    }
+    slot = SeSlot{0, 0};
+}
+
+}  // namespace
+
+void InitSoundEffects() {
+    GlobalBlock loadBuffer;
+    if (!loadBuffer.Allocate(kLoadBufferSize)) return;
+    for (SeSlot& slot : SeSlots) slot = SeSlot{0, 0};
+    if (!platform::OpenAudio()) {
+        SoundReady = 0;
+        return;
+    }
+    SoundReady = 1;
+    // The first request after start-up opens a fresh window.
+    SeThrottle = {platform::Ticks() - kSeWindowMs, -1, 0};
+    void* buffer = loadBuffer.Lock();
+    for (int id = 0; id < kSeCount; ++id) {
+        if (!LoadSeMaster(id, buffer, kLoadBufferSize)) {
+            ShowErrorBox("効果音の読み込みに失敗しました %s", SeNames[id]);
+            break;
+        }
+    }
+    loadBuffer.Unlock();
+    loadBuffer.Free();
+}
+
+void ShutdownSoundEffects() {
+    for (uint32_t& master : SeMasters) {
+        if (master != 0) platform::DestroySample(master);
+        master = 0;
+    }
+    StopAllSe();
+}
+
+bool PlaySe(int id, bool force) {
+    if (id < 0 || id >= kSeCount) return false;
+    if (EfcFlag == 0 || SoundReady == 0) return true;
+    if (SeMasters[id] == 0) return false;
+    if (!force && !PassThrottle(id)) return true;
+
+    int copies = 0;
+    SeSlot* free = nullptr;
+    for (SeSlot& slot : SeSlots) {
+        const bool playing = SlotPlaying(slot);
+        if (playing && slot.id == id) ++copies;
+        if (!playing && !free) free = &slot;
+    }
+    if (copies >= kSeCopyLimit || !free) return true;
+
+    SeThrottle.lastId = id;
+    ReleaseSlot(*free);
+    // Every copy is a voice of its own that shares the effect's sample data.
+    free->voice = platform::CreateVoice(SeMasters[id]);
+    free->id = id;
+    if (free->voice == 0) return false;
+    platform::SetVoiceVolume(free->voice, VolumeTable[ClampVolumeIndex(VolumeSE)]);
+    return platform::PlayVoice(free->voice);
+}
+
+void StopSe(int id) {
+    if (id < 0 || id >= kSeCount) return;
+    for (SeSlot& slot : SeSlots) {
+        if (slot.voice != 0 && slot.id == id) platform::StopVoice(slot.voice);
+    }
+}
+
+bool IsAnySePlaying() {
+    for (const SeSlot& slot : SeSlots) {
+        if (SlotPlaying(slot)) return true;
+    }
+    return false;
+}
+
+void StopAllSe() {
+    for (SeSlot& slot : SeSlots) ReleaseSlot(slot);
+}
+
+void ShowErrorBox(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const std::string message = std::string("VELMORAND:") + text + "\r\n";
+    platform::ShowMessageBox(message.c_str(), "ヴェルモランド");
+}
