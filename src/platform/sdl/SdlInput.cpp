@@ -181,10 +181,9 @@ void ResetEvents() {
     s.pointerX = kScreenWidth / 2;
     s.pointerY = kScreenHeight / 2;
     s.numLock = (SDL_GetModState() & KMOD_NUM) != 0;
-    if (s.wakeEvent == 0) {
-        const Uint32 type = SDL_RegisterEvents(1);
-        s.wakeEvent = type == static_cast<Uint32>(-1) ? 0 : type;
-    }
+    // SDL forgets registered types when it quits, so each start registers afresh.
+    const Uint32 type = SDL_RegisterEvents(1);
+    s.wakeEvent = type == static_cast<Uint32>(-1) ? 0 : type;
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_DISABLE);
 #if SDL_VERSION_ATLEAST(2, 24, 0)
