@@ -1,0 +1,64 @@
+// Arbitrary bytes as a scenario archive: the directory is checked when it is read, and every
+// member it lists loads or fails cleanly, never reading or writing outside the buffers.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/DataArchive.h"
+#include "app/File.h"
+#include "platform/Files.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+
+constexpr size_t kRoom = 65536;
+
+const std::string& Folder() {
+    static std::string folder = [] {
+        char path[] = "/tmp/velmorand-fuzz-XXXXXX";
+        return std::string(mkdtemp(path) != nullptr ? path : "");
+    }();
+    return folder;
+}
+
+// A fresh backend every time: it keeps a record of every open, which would grow without end.
+bool Prepare() {
+    platform::headless::Reset();
+    platform::SetProgramFolder(Folder());
+    return !Folder().empty() && platform::SetCurrentFolder(Folder()) && platform::MakeDirectory("SCEN");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::unique_ptr<uint8_t[]> destination(new uint8_t[kRoom]);
+    static int turn = 0;
+    if (!Prepare()) {
+        __builtin_trap();
+    }
+    // The directory parse on its own, then the whole path through a file. Two names take turns,
+    // so that every input is read afresh.
+    static ArchiveDirectoryTable directory;
+    ParseArchiveDirectory(data, size, size, directory);
+    const char* name = (turn++ & 1) != 0 ? "SCEN001.BIN" : "SCEN002.BIN";
+    File file;
+    if (!file.OpenWrite((std::string("SCEN\\") + name).c_str()) || !file.Write(data, size)) {
+        __builtin_trap();
+    }
+    file.Close();
+    int opened = OpenScenarioArchive(name);
+    if (opened != 1 && opened != -1) {
+        __builtin_trap();
+    }
+    for (size_t i = 0; i < ArchiveDirectory.count; ++i) {
+        char member[kArchiveNameSize];
+        std::memcpy(member, ArchiveDirectory.entries[i].name, kArchiveNameSize);
+        size_t loaded = 0;
+        if (LoadArchiveFile(member, destination.get(), kRoom, &loaded) == 1 && loaded > kRoom) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}
