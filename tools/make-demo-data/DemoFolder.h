@@ -26,3 +26,4 @@ struct DemoFolder {
 
 // The parts, in the order main calls them.
 bool AddPlaceholderDemoData(DemoFolder& demo);
+bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
