@@ -1,0 +1,102 @@
+// Presenting a page: the 640x480 indexed page turned into 32-bit pixels through the palette (what
+// the SDL backend does on every present and palette change; target under 0.3 ms), and one step
+// of a palette fade: the 256 display entries computed from the master palette and set.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "app/Display.h"
+#include "app/MemoryBlocks.h"
+#include "app/Palette.h"
+#include "platform/Display.h"
+#include "platform/headless/Headless.h"
+// The backend's converter itself, without the rest of the SDL backend.
+#include "platform/sdl/PaletteConvert.cpp"
+
+namespace {
+
+constexpr int kPitch = 704;  // rows longer than the picture, as surfaces may have
+
+std::vector<uint8_t> FieldLikePage() {
+    std::mt19937 rng(7);
+    std::vector<uint8_t> page(static_cast<size_t>(kPitch) * 480);
+    for (auto& p : page) p = static_cast<uint8_t>(rng());
+    return page;
+}
+
+platform::sdl::ArgbTable Table() {
+    platform::sdl::ArgbTable table{};
+    for (int i = 0; i < 256; ++i) {
+        table[static_cast<size_t>(i)] = platform::sdl::ToArgb(
+            platform::PaletteColour{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                    static_cast<uint8_t>(i * 3), 0});
+    }
+    return table;
+}
+
+void BM_PageToRgba(benchmark::State& state) {
+    std::vector<uint8_t> page = FieldLikePage();
+    platform::sdl::ArgbTable table = Table();
+    std::vector<uint32_t> out(640 * 480);
+    for (auto _ : state) {
+        platform::sdl::ConvertIndexedToArgb(page.data(), kPitch, table, out.data(), 640 * 4, 640, 480);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480);
+}
+BENCHMARK(BM_PageToRgba)->Unit(benchmark::kMicrosecond);
+
+// The palette's part of the same job: building the 256-word lookup table from the palette.
+void BM_PaletteToTable(benchmark::State& state) {
+    std::vector<platform::PaletteColour> palette(256);
+    platform::sdl::ArgbTable table{};
+    for (auto _ : state) {
+        for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = platform::sdl::ToArgb(palette[static_cast<size_t>(i)]);
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+BENCHMARK(BM_PaletteToTable)->Unit(benchmark::kNanosecond);
+
+struct Display {
+    Display() {
+        platform::headless::Reset();
+        platform::headless::SetSurfacePitch(kPitch);
+        platform::headless::SetInstantVerticalBlank(true);
+        InitDirectDraw();
+        CreateDisplayPalette();
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            PaletteEntry e{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 90, 0};
+            SetMasterPalette(i, 1, &e);
+        }
+    }
+    ~Display() { ReleaseDirectDraw(); }
+};
+
+// One level of a fade: all 256 entries at a new brightness, set on the display.
+void BM_FadeStep(benchmark::State& state) {
+    Display display;
+    PaletteWhiteMode = static_cast<uint32_t>(state.range(0));
+    int32_t level = 256;
+    for (auto _ : state) {
+        ApplyPalette(level);
+        level = level > 16 ? level - 16 : 256;
+    }
+}
+BENCHMARK(BM_FadeStep)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// A whole 16-step fade out and back in, with the vertical blanks costing nothing.
+void BM_FullFadeOutAndIn(benchmark::State& state) {
+    Display display;
+    for (auto _ : state) {
+        FadeOut(16, 0);
+        FadeIn(16, 256);
+    }
+}
+BENCHMARK(BM_FullFadeOutAndIn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
