@@ -26,4 +26,5 @@ struct DemoFolder {
 
 // The parts, in the order main calls them.
 bool AddPlaceholderDemoData(DemoFolder& demo);
+bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables

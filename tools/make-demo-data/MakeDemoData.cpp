@@ -12,6 +12,7 @@ using AddDemoData = bool (*)(DemoFolder&);
 // One line per part of the game, in this order.
 const AddDemoData kParts[] = {
     AddPlaceholderDemoData,
+    AddSheetDemoData,
     AddSoundDemoData,
 };
 
