@@ -1,0 +1,124 @@
+#include "ui/MessagePages.h"
+
+#include <algorithm>
+
+#include "app/GameGlobals.h"
+#include "town/TownMenuLinks.h"
+#include "ui/MenuInput.h"
+#include "ui/TownWindows.h"
+#include "ui/UiLinks.h"
+
+MenuItem TalkItems[kTalkItems];
+MenuItem MessagePages[kMessagePageCount][kTalkItems];
+uint32_t MessagePageCount = 0;
+uint32_t CurrentMessagePage = 0;
+
+namespace {
+
+constexpr int kSePage = 9;
+constexpr int kSeKingPage = 39;
+constexpr int32_t kFacilityCastle = 5;
+constexpr int32_t kFacilityTalkEnded = 999;
+constexpr int32_t kFacilityClosing = 1000;
+
+struct ReopenCall {
+    MenuItem* items = nullptr;
+    uint32_t id = 0;
+    int32_t column = 0, row = 0;
+    uint32_t width = 0, height = 0, columns = 0, rows = 0, kind = 0;
+    bool horizontal = false, findHighlight = false;
+};
+ReopenCall reopen;
+bool reopenPending = false;
+
+void SetLines(MenuItem* items, const MenuText* texts, const uint32_t* attrs) {
+    for (int k = 0; k < 3; ++k) {
+        SetMenuItem(items[k], texts[k], attrs[k], 0, k, kValueNone);
+    }
+    SetMenuItem(items[3], MenuCode::End, 0, 0, 3, kValueNone);
+}
+
+bool AnyWindowBusy() {
+    for (uint32_t i = 0; i < WindowStackDepth; ++i) {
+        if (Windows[WindowStack[i]].flags & kWindowBusy) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EndMessageMode() {
+    CurrentMessagePage = 0;
+    MessagePageCount = 0;
+    SubState = 0;
+    if (reopenPending) {
+        reopenPending = false;
+        OpenWindow(reopen.items, reopen.id, reopen.column, reopen.row, reopen.width, reopen.height,
+                   reopen.columns, reopen.rows, reopen.kind, reopen.horizontal, reopen.findHighlight);
+    } else if (CurrentFacility == kFacilityClosing) {
+        for (uint32_t id : {3u, 9u}) {
+            Windows[id].flags = static_cast<uint16_t>((Windows[id].flags & ~kWindowIsMenu) | kWindowGreyed);
+        }
+        CurrentFacility = kFacilityTalkEnded;
+    } else if (CurrentFacility != kFacilityTalkEnded) {
+        ClearItemHighlights();
+    }
+}
+
+void TurnPage() {
+    const bool kingsTurn = TownWindowId == kWindowTalk && CurrentFacility == kFacilityCastle &&
+                           AudienceDone == 0 && MessagePageCount >= 3 && CurrentMessagePage == 1;
+    ui::PlayEffect(kingsTurn ? kSeKingPage : kSePage, true);
+    if (AnyWindowBusy()) {
+        return;  // the press is spent without turning the page
+    }
+    std::copy_n(MessagePages[CurrentMessagePage], kTalkItems, TalkItems);
+    MarkWindowForRedraw(kWindowTalk, 0);
+    ++CurrentMessagePage;
+}
+
+}  // namespace
+
+void ShowTalk(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2, MenuText text3,
+              uint32_t attr3) {
+    const MenuText texts[3] = {text1, text2, text3};
+    const uint32_t attrs[3] = {attr1, attr2, attr3};
+    SetLines(TalkItems, texts, attrs);
+    MarkWindowForRedraw(kWindowTalk, 0);
+}
+
+bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2,
+                    MenuText text3, uint32_t attr3, uint32_t page) {
+    if (page >= kMessagePageCount) {
+        return false;
+    }
+    const MenuText texts[3] = {text1, text2, text3};
+    const uint32_t attrs[3] = {attr1, attr2, attr3};
+    SetLines(MessagePages[page], texts, attrs);
+    SubState = kSubStateMessage;
+    MessagePageCount = page + 1;
+    return true;
+}
+
+void RememberWindowForReopen(MenuItem* items, uint32_t id, int32_t column, int32_t row,
+                             uint32_t width, uint32_t height, uint32_t columns, uint32_t rows,
+                             uint32_t kind, bool horizontal, bool findHighlight) {
+    reopen = ReopenCall{items, id, column, row, width, height, columns, rows, kind, horizontal, findHighlight};
+    reopenPending = true;
+}
+
+void ClearReopenWindow() { reopenPending = false; }
+
+bool ReopenWindowPending() { return reopenPending; }
+
+void MessagePagesFrame() {
+    if (CurrentMessagePage >= MessagePageCount) {
+        if (!AnyRedrawRegionActive()) {
+            EndMessageMode();
+        }
+    } else if (FreshMenuPress()) {
+        TurnPage();
+    }
+    RememberMenuInput();
+    ui::RefreshCursorShape();
+}
