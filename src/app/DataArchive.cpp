@@ -35,8 +35,9 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 
 void CopyPath(char* to, const char* from) {
-    std::strncpy(to, from, kArchivePathSize - 1);
-    to[kArchivePathSize - 1] = '\0';
+    size_t length = strnlen(from, kArchivePathSize - 1);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
 }
 
 enum class Attempt : uint8_t { Done, Retry, Refused };

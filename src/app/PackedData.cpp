@@ -1,6 +1,14 @@
 #include "app/PackedData.h"
 
+#include <bit>
 #include <cstring>
+
+// The copy and check helpers run once per token; a call for each would cost more than their work.
+#if defined(__GNUC__)
+#define VEL_HOT_INLINE inline __attribute__((always_inline))
+#else
+#define VEL_HOT_INLINE inline
+#endif
 
 namespace {
 
@@ -19,14 +27,34 @@ size_t Written(const UnpackContext& ctx, const uint8_t* out) {
 
 // A match copies forward one byte at a time in effect, so a distance shorter than the length
 // repeats the last `distance` bytes. The caller has checked both ends.
-inline void CopyMatch(uint8_t* out, size_t distance, size_t length) {
+VEL_HOT_INLINE void CopyMatch(uint8_t* out, size_t distance, size_t length) {
     const uint8_t* from = out - distance;
-    if (distance >= length) {
-        std::memcpy(out, from, length);
+    if (distance >= 8) {
+        // Eight bytes at a time: every chunk's source was written before the chunk is copied. The
+        // tail copies the last eight bytes again, which rewrites bytes with the values they have.
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            std::memcpy(out + i, from + i, 8);
+        }
+        if (i < length) {
+            if (length >= 8) {
+                std::memcpy(out + length - 8, from + length - 8, 8);
+            } else {
+                for (; i < length; ++i) {
+                    out[i] = from[i];
+                }
+            }
+        }
         return;
     }
     if (distance == 1) {
         std::memset(out, *from, length);
+        return;
+    }
+    if (length <= 16) {
+        for (size_t i = 0; i < length; ++i) {
+            out[i] = from[i];
+        }
         return;
     }
     // The bytes between `from` and `out` always hold whole periods of the pattern, so each pass
@@ -42,8 +70,9 @@ inline void CopyMatch(uint8_t* out, size_t distance, size_t length) {
 
 // Flag bits are taken least significant first: the first register is the 8-bit flag byte after
 // the marker, every later one the next two input bytes (little-endian), fetched only when a bit
-// is needed and the register is empty. A read past the input sets `shortInput` and yields 0;
-// callers test it before they write anything.
+// is needed and the register is empty. In the checked form a read past the input sets
+// `shortInput` and yields 0, and callers test it before they write anything; the unchecked form
+// is used only while the input holds more than any one code can take.
 struct FlagReader {
     const uint8_t* in;
     const uint8_t* end;
@@ -51,18 +80,24 @@ struct FlagReader {
     int left = 0;
     bool shortInput = false;
 
+    template <bool kChecked>
     unsigned Byte() {
-        if (in == end) {
-            shortInput = true;
-            return 0;
+        if constexpr (kChecked) {
+            if (in == end) {
+                shortInput = true;
+                return 0;
+            }
         }
         return *in++;
     }
+    template <bool kChecked>
     unsigned Bit() {
         if (left == 0) {
-            if (end - in < 2) {
-                shortInput = true;
-                return 0;
+            if constexpr (kChecked) {
+                if (end - in < 2) {
+                    shortInput = true;
+                    return 0;
+                }
             }
             flags = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8;
             in += 2;
@@ -73,29 +108,70 @@ struct FlagReader {
         --left;
         return bit;
     }
-    // A group of bits, the first one read the most significant.
+    // A group of bits, the first one read the most significant. When the register holds them
+    // all, they are taken at once.
+    template <bool kChecked>
     unsigned Bits(int count) {
+        if (left >= count) {
+            unsigned value = Reversed(flags, count);
+            flags >>= count;
+            left -= count;
+            return value;
+        }
         unsigned value = 0;
         for (int i = 0; i < count; ++i) {
-            value = value << 1 | Bit();
+            value = value << 1 | Bit<kChecked>();
         }
         return value;
     }
     // 1 -> 2, 01 -> 3, 001 -> 4, 0001 -> 5, 00001 mmm -> m + 6, 00000 byte n -> n + 14.
+    template <bool kChecked>
     size_t Length() {
+        if (left >= 8) {
+            // The zeros before the first 1, at most five, say which form follows.
+            int zeros = std::countr_zero(flags | 0x20u);
+            if (zeros < 4) {
+                flags >>= zeros + 1;
+                left -= zeros + 1;
+                return static_cast<size_t>(zeros) + 2;
+            }
+            if (zeros == 4) {
+                size_t m = Reversed(flags >> 5, 3);
+                flags >>= 8;
+                left -= 8;
+                return m + 6;
+            }
+            flags >>= 5;
+            left -= 5;
+            return Byte<kChecked>() + 14;
+        }
         for (size_t length = 2; length <= 5; ++length) {
-            if (Bit() != 0) {
+            if (Bit<kChecked>() != 0) {
                 return length;
             }
         }
-        if (Bit() != 0) {
-            return Bits(3) + 6;
+        if (Bit<kChecked>() != 0) {
+            return Bits<kChecked>(3) + 6;
         }
-        return Byte() + 14;
+        return Byte<kChecked>() + 14;
+    }
+    // The low `count` bits (count <= 5) in reverse order: the first bit read becomes the most
+    // significant.
+    static unsigned Reversed(uint32_t bits, int count) {
+        static constexpr uint8_t kReverse5[32] = {0, 16, 8, 24, 4, 20, 12, 28, 2, 18, 10, 26, 6, 22, 14, 30,
+                                                  1, 17, 9, 25, 5, 21, 13, 29, 3, 19, 11, 27, 7, 23, 15, 31};
+        return kReverse5[bits & ((1u << count) - 1)] >> (5 - count);
+    }
+    template <bool kChecked>
+    bool Short() const {
+        return kChecked && shortInput;
     }
 };
 
-bool PutMatch(UnpackContext& ctx, uint8_t*& out, size_t distance, size_t length) {
+// One code takes at most 15 flag bits (so at most one fresh flag word) and three data bytes.
+constexpr ptrdiff_t kMaxFlagCodeInput = 2 + 3;
+
+VEL_HOT_INLINE bool PutMatch(UnpackContext& ctx, uint8_t*& out, size_t distance, size_t length) {
     if (distance == 0 || distance > Written(ctx, out)) {
         return Fail(ctx, UnpackFault::BadDistance);
     }
@@ -107,7 +183,7 @@ bool PutMatch(UnpackContext& ctx, uint8_t*& out, size_t distance, size_t length)
     return true;
 }
 
-bool PutFill(UnpackContext& ctx, uint8_t*& out, size_t count, uint8_t value) {
+VEL_HOT_INLINE bool PutFill(UnpackContext& ctx, uint8_t*& out, size_t count, uint8_t value) {
     if (count > Room(ctx, out)) {
         return Fail(ctx, UnpackFault::OutputFull);
     }
@@ -116,21 +192,68 @@ bool PutFill(UnpackContext& ctx, uint8_t*& out, size_t count, uint8_t value) {
     return true;
 }
 
+enum class Code : uint8_t { More, End, Refused };
+
+Code Refuse(UnpackContext& ctx, UnpackFault fault) {
+    ctx.fault = fault;
+    return Code::Refused;
+}
+
+Code Continue(bool ok) { return ok ? Code::More : Code::Refused; }
+
 // The fill code (after x = 1): bit 0 -> count = 4 bits + 14; bit 1 -> 4 bits h and a byte b,
 // count = h * 256 + b + 14; then the value byte.
-bool FlagFill(UnpackContext& ctx, FlagReader& reader, uint8_t*& out) {
+template <bool kChecked>
+Code FlagFill(UnpackContext& ctx, FlagReader& reader, uint8_t*& out) {
     size_t count;
-    if (reader.Bit() == 0) {
-        count = reader.Bits(4) + 14;
+    if (reader.Bit<kChecked>() == 0) {
+        count = reader.Bits<kChecked>(4) + 14;
     } else {
-        size_t high = reader.Bits(4);
-        count = (high << 8 | reader.Byte()) + 14;
+        size_t high = reader.Bits<kChecked>(4);
+        count = (high << 8 | reader.Byte<kChecked>()) + 14;
     }
-    uint8_t value = static_cast<uint8_t>(reader.Byte());
-    if (reader.shortInput) {
-        return Fail(ctx, UnpackFault::InputShort);
+    uint8_t value = static_cast<uint8_t>(reader.Byte<kChecked>());
+    if (reader.Short<kChecked>()) {
+        return Refuse(ctx, UnpackFault::InputShort);
     }
-    return PutFill(ctx, out, count, value);
+    return Continue(PutFill(ctx, out, count, value));
+}
+
+// One code of a bit-flag block: a literal, a match, a fill or the end code.
+template <bool kChecked>
+Code FlagCode(UnpackContext& ctx, FlagReader& reader, uint8_t*& out) {
+    if (reader.Bit<kChecked>() == 0) {
+        uint8_t value = static_cast<uint8_t>(reader.Byte<kChecked>());
+        if (reader.Short<kChecked>()) {
+            return Refuse(ctx, UnpackFault::InputShort);
+        }
+        if (out == ctx.outputEnd) {
+            return Refuse(ctx, UnpackFault::OutputFull);
+        }
+        *out++ = value;
+        return Code::More;
+    }
+    size_t distance;
+    if (reader.Bit<kChecked>() == 0) {
+        distance = reader.Byte<kChecked>();
+    } else {
+        size_t high = reader.Bits<kChecked>(5);
+        distance = high << 8 | reader.Byte<kChecked>();
+        if (reader.Short<kChecked>()) {
+            return Refuse(ctx, UnpackFault::InputShort);
+        }
+        if (distance == 0) {
+            return Code::End;  // leftover flag bits are dropped
+        }
+        if (distance == 1) {
+            return FlagFill<kChecked>(ctx, reader, out);
+        }
+    }
+    size_t length = reader.Length<kChecked>();
+    if (reader.Short<kChecked>()) {
+        return Refuse(ctx, UnpackFault::InputShort);
+    }
+    return Continue(PutMatch(ctx, out, distance, length));
 }
 
 }  // namespace
@@ -209,51 +332,18 @@ bool UnpackLzBytes(UnpackContext& ctx) {
 
 bool UnpackLzBits(UnpackContext& ctx) {
     FlagReader reader{ctx.input, ctx.inputEnd};
-    reader.Byte();  // the method marker 0
-    reader.flags = reader.Byte();
+    reader.Byte<true>();  // the method marker 0
+    reader.flags = reader.Byte<true>();
     reader.left = 8;
     uint8_t* out = ctx.output;
-    bool ok = true;
-    while (ok) {
-        if (reader.Bit() == 0) {
-            uint8_t value = static_cast<uint8_t>(reader.Byte());
-            if (reader.shortInput) {
-                ok = Fail(ctx, UnpackFault::InputShort);
-            } else if (out == ctx.outputEnd) {
-                ok = Fail(ctx, UnpackFault::OutputFull);
-            } else {
-                *out++ = value;
-            }
-            continue;
-        }
-        size_t distance;
-        if (reader.Bit() == 0) {
-            distance = reader.Byte();
-        } else {
-            size_t high = reader.Bits(5);
-            distance = high << 8 | reader.Byte();
-            if (reader.shortInput) {
-                ok = Fail(ctx, UnpackFault::InputShort);
-                break;
-            }
-            if (distance == 0) {
-                break;  // end code; leftover flag bits are dropped
-            }
-            if (distance == 1) {
-                ok = FlagFill(ctx, reader, out);
-                continue;
-            }
-        }
-        size_t length = reader.Length();
-        if (reader.shortInput) {
-            ok = Fail(ctx, UnpackFault::InputShort);
-        } else {
-            ok = PutMatch(ctx, out, distance, length);
-        }
+    Code code = Code::More;
+    while (code == Code::More) {
+        code = reader.end - reader.in >= kMaxFlagCodeInput ? FlagCode<false>(ctx, reader, out)
+                                                           : FlagCode<true>(ctx, reader, out);
     }
     ctx.output = out;
     ctx.input = reader.in;
-    return ok;
+    return code == Code::End;
 }
 
 int64_t UnpackData(const void* input, size_t inputSize, void* output, size_t outputCapacity,

@@ -1,5 +1,6 @@
 #include "datakit/ArchiveWriter.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/DataArchive.h"
@@ -192,8 +193,9 @@ std::vector<uint8_t> MakeBrokenArchive(ArchiveDamage damage) {
             for (size_t i = 0; i < count; ++i) {
                 size_t at = ArchiveDirectoryBytes(i);
                 std::memset(file.data() + at, 0, kArchiveNameSize);
-                std::string name = "M" + std::to_string(i);
-                std::memcpy(file.data() + at, name.data(), name.size());
+                char name[kArchiveNameSize];
+                int length = std::snprintf(name, sizeof name, "M%zu", i);
+                std::memcpy(file.data() + at, name, static_cast<size_t>(length));
                 PutU32(file, at + 16, static_cast<uint32_t>(dataStart + i));
                 PutU32(file, at + 20, 1);
                 PutU32(file, at + 24, 0);
