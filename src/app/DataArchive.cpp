@@ -4,6 +4,7 @@
 
 #include "app/File.h"
 #include "app/PackedData.h"
+#include "gamedata/SavedState.h"
 #include "platform/Events.h"
 #include "platform/System.h"
 
@@ -23,10 +24,7 @@ constexpr const char* kTownArchiveErrorText = "ＴＯＷＮＤＡＴ．ＢＩＮ
 constexpr const char* kTownArchiveErrorCaption = "ヴェルモランド";
 constexpr int kTownArchiveExitCode = 1;
 
-// PENDING: the saved state's scenario archive name (16 bytes at offset 6700 of SavedState) is not
-// built yet; the name is kept here until it is.
-char PendingScenarioArchiveName[kArchiveNameSize];
-char* SavedScenarioArchiveName() { return PendingScenarioArchiveName; }
+static_assert(sizeof(SavedState::scenarioArchive) == kArchiveNameSize);
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t ReadU32(const uint8_t* p) {
@@ -189,7 +187,7 @@ int OpenScenarioArchive(const char* name) {
     if (!IsScenarioArchiveName(name)) {
         return -1;
     }
-    char* saved = SavedScenarioArchiveName();
+    char* saved = Saved.scenarioArchive;
     std::memset(saved, 0, kArchiveNameSize);
     std::memcpy(saved, name, std::strlen(name));
     CopyPath(ArchivePath, kScenarioFolder);

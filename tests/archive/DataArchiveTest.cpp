@@ -8,6 +8,7 @@
 
 #include "app/DataArchive.h"
 #include "datakit/ArchiveWriter.h"
+#include "gamedata/SavedState.h"
 #include "platform/headless/Headless.h"
 #include "support/Harness.h"
 
@@ -108,7 +109,10 @@ TEST_F(DataArchiveTest, OpeningReadsADirectoryOnlyWhenTheArchiveChanges) {
     ASSERT_EQ(Load("S.DAT", out), 1);
     EXPECT_EQ(Prefix(out, 3), Text("one"));
 
+    std::memset(Saved.scenarioArchive, 'x', sizeof Saved.scenarioArchive);
     EXPECT_EQ(OpenScenarioArchive("SCEN002.BIN"), 1);
+    EXPECT_EQ(std::string(Saved.scenarioArchive, 16), std::string("SCEN002.BIN\0\0\0\0\0", 16))
+        << "kept in the saved state, NUL-padded, so that a loaded game reopens it";
     ASSERT_EQ(Load("S.DAT", out), 1);
     EXPECT_EQ(Prefix(out, 3), Text("two"));
     EXPECT_STREQ(ArchivePath, "\\SCEN\\SCEN002.BIN");
@@ -133,6 +137,7 @@ TEST_F(DataArchiveTest, ScenarioNamesThatCannotBeKeptAreRefused) {
         EXPECT_EQ(OpenScenarioArchive(name), -1) << name;
     }
     EXPECT_EQ(TownArchiveCurrent, 1u) << "nothing changes";
+    EXPECT_EQ(Saved.scenarioArchive[0], '\0');
     EXPECT_STREQ(ArchivePath, "\\TOWNDAT.BIN");
     Bytes out;
     EXPECT_EQ(Load("T.DAT", out), 1);
