@@ -115,6 +115,12 @@ struct CharacterRecord {
     uint32_t& TemplePrayerState() { return word148; }  // 0 not yet prayed, 0x80 prayed
     uint32_t& ScenarioGold() { return word144; }
     uint32_t& ScenarioExp() { return word148; }
+    uint32_t FieldColumn() const { return word144; }
+    uint32_t FieldRow() const { return word148; }
+    uint32_t TemplePenance() const { return word144; }
+    uint32_t TemplePrayerState() const { return word148; }
+    uint32_t ScenarioGold() const { return word144; }
+    uint32_t ScenarioExp() const { return word148; }
 };
 static_assert(sizeof(CharacterRecord) == 424);
 static_assert(offsetof(CharacterRecord, magicSlot) == 4);

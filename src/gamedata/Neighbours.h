@@ -1,0 +1,16 @@
+#pragma once
+// What the character rules need from the town. Each call goes through a small function here, so
+// that the rules stay whole while the town is still being built; a body marked PENDING does
+// nothing yet and returns the neutral value.
+#include <cstdint>
+
+// The last adventure was lost (the town's `ScenarioFailed`).
+bool LastAdventureFailed();
+// The town's selected roster index (`SelectedCharacter`) follows the roster when entry
+// `deleted` is removed: an index past it moves down by one.
+void RenumberSelectedCharacter(uint32_t deleted);
+// The glyphs of a scenario's title (`ScenarioTitles`; at most 20, ended early by 0xFFFF), or
+// null when the scenario has no title.
+const uint16_t* ScenarioTitleGlyphs(uint32_t scenario);
+constexpr uint32_t kScenarioTitleGlyphs = 20;
+constexpr uint32_t kScenarioTitles = 100;  // scenario numbers 0..99
