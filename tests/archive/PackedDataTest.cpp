@@ -91,6 +91,8 @@ std::vector<HandCase> TokenCases() {
         {"extension bytes add up", Block({0x01, 'k', 0xA0, 0x01, 0x7F, 0x60, 0x62}), Bytes(1 + 5 + 31 + 0 + 2, 'k')},
         {"distance uses the token's low five bits", Block(Cat({longLiteral, {0x81, 0x2C}})),
          Cat({first300, Bytes(first300.begin(), first300.begin() + 4)})},
+        // The empty body's first byte is the continuation byte: not 0, so another block follows.
+        {"block of length 2 is empty", Cat({{0x02, 0x00, 0x05}, Block({0x41, 'x'})}), Text("xxxxx")},
         {"extension scan stops at the block's end",
          Cat({Block({0x03, 'a', 'b', 'c', 0x80, 0x03}, 0x65), Block({0x01, 'd'})}), Text("abcabcad")},
     };
@@ -102,6 +104,7 @@ std::vector<HandCase> FlagCases() {
     return {
         // bits 0 | 1 1 00000, then b = 0
         {"literal and end code", Block({0x00, 0x06, 'a', 0x00}), Text("a")},
+        {"block length is not consulted", {0xFF, 0xFF, 0x00, 0x06, 'a', 0x00, 0x00}, Text("a")},
         // bits 0 0 | 1 1 00000 : the 9th bit comes from a fresh word read after 'b'
         {"ninth flag bit reads a word between data bytes", Block({0x00, 0x0C, 'a', 'b', 0x00, 0x00, 0x00}),
          Text("ab")},
