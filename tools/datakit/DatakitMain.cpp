@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "datakit/Commands.h"
+#include "datakit/SaveCommand.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ const datakit::Command kCommands[] = {
      "add or replace a member (creates the archive when missing)", datakit::AddCommand},
     {"pack", "--method token|flag IN OUT", "pack a file into a bare stream", datakit::PackCommand},
     {"unpack", "IN OUT", "unpack a bare stream", datakit::UnpackCommand},
+    {"save", "SAVEFILE", "print a saved game as text", datakit::SaveCommand},
 };
 
 }  // namespace
