@@ -21,27 +21,32 @@ std::string SlotPath(const char* stem, uint32_t slot) {
     return std::string(kSaveFolder) + "\\" + stem + static_cast<char>('0' + slot % 10) + ".DAT";
 }
 
-// Reads a whole file of exactly `size` bytes. Missing: false with `present` false.
+constexpr int kReadAttempts = 3;
+
+// Reads a whole file of exactly `size` bytes, trying a failed read again a few times. Missing:
+// false with `present` false.
 bool ReadExact(const std::string& path, void* buffer, size_t size, bool& present, SaveFault sizeFault,
                SaveProblem& problem) {
-    File file;
-    present = file.OpenRead(path.c_str());
-    if (!present) {
-        return false;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        File file;
+        present = file.OpenRead(path.c_str());
+        if (!present) {
+            return false;
+        }
+        const int64_t length = file.Size();
+        if (length != static_cast<int64_t>(size)) {
+            problem.fault = sizeFault;
+            problem.detail = path.substr(1) + " is " + std::to_string(length) + " bytes, not " +
+                             std::to_string(size);
+            return false;
+        }
+        if (file.Read(buffer, size)) {
+            return true;
+        }
     }
-    const int64_t length = file.Size();
-    if (length != static_cast<int64_t>(size)) {
-        problem.fault = sizeFault;
-        problem.detail = path.substr(1) + " is " + std::to_string(length) + " bytes, not " +
-                         std::to_string(size);
-        return false;
-    }
-    if (!file.Read(buffer, size)) {
-        problem.fault = SaveFault::ReadFailed;
-        problem.detail = path.substr(1) + " could not be read";
-        return false;
-    }
-    return true;
+    problem.fault = SaveFault::ReadFailed;
+    problem.detail = path.substr(1) + " could not be read";
+    return false;
 }
 
 }  // namespace

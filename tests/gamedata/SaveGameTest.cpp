@@ -208,6 +208,23 @@ TEST_F(SaveGameTest, MissingFiles) {
     EXPECT_EQ(Saved.rosterCount, 4u);
 }
 
+TEST_F(SaveGameTest, AFailedReadIsTriedAgainAFewTimes) {
+    Write(datakit::SampleTownSave(), 5);
+    platform::headless::InjectFault(platform::headless::Fault::Read, 2);
+    EXPECT_TRUE(LoadGame(5));
+    EXPECT_EQ(Saved.rosterCount, 4u);
+
+    MarkLiveGame();
+    platform::headless::InjectFault(platform::headless::Fault::Read, 100);
+    EXPECT_FALSE(LoadGame(5));
+    EXPECT_TRUE(LiveGameUnchanged());
+    SavedState state;
+    WarehouseBlock warehouse;
+    SaveProblem problem;
+    EXPECT_FALSE(ReadSaveSlot(5, state, warehouse, problem));
+    EXPECT_EQ(problem.fault, SaveFault::ReadFailed);
+}
+
 TEST_F(SaveGameTest, LoadingCapsHerbCounts) {
     datakit::SaveFile save = datakit::SampleTownSave();
     save.Roster(9).Herb(0, 200);  // outside the roster count, still capped
