@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/FieldView.h"
 #include "app/FramePacing.h"
 #include "app/MemoryBlocks.h"
 #include "app/Settings.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr const char* kDirectDrawErrorText = "ＤｉｒｅｃｔＤｒａｗの初期化に失敗しました。";
 constexpr const char* kGameTitle = "ヴェルモランド";
+
+// Bits 7 to 10 of FieldFlags: the speed value that field timing scales by.
+constexpr uint16_t kSpeedBitsShift = 7;
+constexpr uint16_t kSpeedBitsMask = 0x0F << kSpeedBitsShift;
 
 // The source key of every layer: the transparent index.
 constexpr uint8_t kLayerColourKey = 248;
@@ -161,4 +166,6 @@ void InitFrameSpeed() {
     FrameTime = 1;
     StepMultiplier = 1;
     SpeedIndex = 2;
+    FieldFlags = static_cast<uint16_t>((FieldFlags & ~kSpeedBitsMask) |
+                                       ((SpeedIndex << kSpeedBitsShift) & kSpeedBitsMask));
 }
