@@ -280,4 +280,38 @@ TEST_F(CursorTest, FieldArrowPointsFromTheLeaderAndShowsWalkOrDash) {
     GameInput = nullptr;
 }
 
+// In field mouse mode the per-frame poll computes the steering with the leader's large dead zone,
+// but a changed value makes the cursor shape computed again without it, and that result stays:
+// inside the body box yet off the leader the mouse steers once it has steered before, and stays
+// still when it was still.
+TEST_F(CursorTest, BodyBoxDeadZoneGivesWayToTheShapeUpdate) {
+    Input input;
+    GameInput = &input;
+    GameMode = kModeScenario;
+    SubState = 0;
+    MouseMode = 1;
+    FieldMenuOpen = 0;
+    Actor& leader = ActorTable[0];
+    leader.x = 300;
+    leader.y = 200;
+    leader.col = 18;
+    leader.row = 14;
+    LastScrollColumn = 100;
+    platform::headless::SetPointer(316 + 14, 224 + 20);  // in the body box, off the leader
+
+    MouseInput = 0;
+    input.PollMouse();
+    EXPECT_EQ(MouseInput, 0);
+    input.PollMouse();
+    EXPECT_EQ(MouseInput, 0);
+
+    MouseInput = kButtonRight;  // it steered in the frame before
+    input.PollMouse();
+    EXPECT_EQ(MouseInput, kButtonDown | kButtonRight);
+    input.PollMouse();
+    EXPECT_EQ(MouseInput, kButtonDown | kButtonRight);
+    EXPECT_EQ(CursorShape, CursorShapeTable[kButtonDown | kButtonRight]);
+    GameInput = nullptr;
+}
+
 }  // namespace
