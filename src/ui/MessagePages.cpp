@@ -15,6 +15,16 @@ uint32_t CurrentMessagePage = 0;
 
 namespace {
 
+// The talk window can be opened before any line was written: every list starts empty.
+struct EmptyLists {
+    EmptyLists() {
+        for (MenuItem& item : TalkItems) SetEndItem(item);
+        for (auto& page : MessagePages) {
+            for (MenuItem& item : page) SetEndItem(item);
+        }
+    }
+} emptyLists;
+
 constexpr int kSePage = 9;
 constexpr int kSeKingPage = 39;
 constexpr int32_t kFacilityCastle = 5;

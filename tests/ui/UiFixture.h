@@ -9,7 +9,11 @@
 
 #include "app/GameGlobals.h"
 #include "app/MemoryBlocks.h"
+#include "app/Settings.h"
 #include "datakit/FontWriter.h"
+#include "datakit/WavWriter.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "sound/SoundEffects.h"
 #include "support/Harness.h"
 #include "ui/FontBuffers.h"
 #include "ui/MenuInput.h"
@@ -35,6 +39,7 @@ protected:
         MouseMode = 0;
     }
     void TearDown() override {
+        if (SoundReady) ShutdownSoundEffects();
         DestroyMemoryBlocks();
         HeadlessTest::TearDown();
     }
@@ -53,6 +58,31 @@ protected:
     static int GlyphIn(const std::vector<uint8_t>& picture, int x, int y, uint8_t colour) {
         return datakit::DecodeGlyphCell(
             [&](int cx, int cy) { return picture[static_cast<size_t>(y + cy) * 640 + x + cx] == colour; });
+    }
+
+    // Loads 79 short tones as the effects, so that what plays can be read back.
+    void StartEffects() {
+        EfcFlag = 1;
+        DSound = 1;
+        VolumeSE = 9;
+        const datakit::Bytes wav = datakit::MakePcmWav(1, 22050, 16, datakit::TonePcm(1, 22050, 880, 20, 0.5));
+        for (int id = 0; id < kSeCount; ++id) {
+            ASSERT_TRUE(Program().Write(std::string("SE/") + SeNames[id] + ".WAV", std::string(wav.begin(), wav.end())));
+        }
+        InitSoundEffects();
+        ASSERT_EQ(SoundReady, 1);
+    }
+    // Effect numbers started since the last call, in order.
+    static std::vector<int> PlayedEffects() {
+        std::vector<int> played;
+        for (const auto& e : platform::headless::AudioEvents()) {
+            if (e.kind != platform::headless::AudioEvent::Kind::VoicePlay) continue;
+            for (int id = 0; id < kSeCount; ++id) {
+                if (SeMasters[id] != 0 && SeMasters[id] == e.sample) played.push_back(id);
+            }
+        }
+        platform::headless::ClearAudioEvents();
+        return played;
     }
 
     FontBuffers fonts;
