@@ -1,6 +1,7 @@
 // Presenting: the page flips and copies that put the composed back page on screen.
 #include "app/Display.h"
 #include "app/FramePacing.h"
+#include "app/MainLoop.h"
 #include "app/Settings.h"
 #include "platform/Display.h"
 
@@ -20,13 +21,16 @@ void PresentFrame() {
     }
     // Software pacing keeps the pages as they are: the back page is copied onto the screen.
     platform::WaitVerticalBlank();
+    PeekQuit();
     platform::Blit(DisplaySurfaces.BackSurface, kWholeScreen, DisplaySurfaces.PrimarySurface, 0, 0,
                    false);
 }
 
 void PresentScreen() {
-    // The flip returns once it is done, which is all the old wait for the flip did.
+    // The flip returns once it is done, which is all the waits for the flip did; a quit posted
+    // meanwhile is noticed as those waits noticed it.
     platform::Flip();
+    PeekQuit();
     SyncBackSurface();
 }
 

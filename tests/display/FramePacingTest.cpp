@@ -5,6 +5,7 @@
 #include "app/Display.h"
 #include "app/FramePacing.h"
 #include "app/GameGlobals.h"
+#include "app/MainLoop.h"
 #include "app/Settings.h"
 #include "display/DisplayFixture.h"
 
@@ -153,6 +154,20 @@ TEST_F(FramePacingTest, RedrawAllPresentsTheBackPageOnBothPages) {
     RedrawAll();
     EXPECT_EQ(Pixels(DisplaySurfaces.PrimarySurface), picture);
     EXPECT_EQ(Pixels(DisplaySurfaces.BackSurface), picture);
+}
+
+TEST_F(FramePacingTest, WaitsNoticeAPostedQuit) {
+    const struct {
+        uint32_t vsync;
+        void (*wait)();
+    } cases[] = {{0, WaitFrame}, {1, WaitFrame}, {0, PresentFrame}, {1, PresentScreen}};
+    for (const auto& c : cases) {
+        Vsync = c.vsync;
+        QuitFlag = 0;
+        platform::PostQuit(0);
+        c.wait();
+        EXPECT_EQ(QuitFlag, 1u);
+    }
 }
 
 TEST_F(FramePacingTest, ClearingTheCarryDropsCarryAndLateness) {
