@@ -1,15 +1,276 @@
 #include "app/MainLoop.h"
 
+#include "app/FieldView.h"
+#include "app/FramePacing.h"
+#include "app/GameGlobals.h"
+#include "app/Input.h"
+#include "app/Palette.h"
+#include "app/Settings.h"
+#include "app/WindowEvents.h"
+#include "demo/Sequences.h"
+#include "field/FieldCommandBar.h"
+#include "field/FieldParty.h"
+#include "field/FieldPending.h"
+#include "field/ObjectBank.h"
+#include "field/SpellEffects.h"
 #include "platform/Events.h"
+#include "platform/Keys.h"
+#include "script/ScriptEngine.h"
+#include "sound/BgmTable.h"
+#include "town/TownScreen.h"
 
 uint32_t QuitFlag = 0;
 uint32_t QuitRequested = 0;
 TownFadeInState TownFadeIn;
 StillViewState StillView;
+uint32_t FramesRun = 0;
+
+namespace {
+
+constexpr int kTownFadeStep = 16;
+constexpr int kStillViewGuard = 30;
+
+void MusicStep() {
+    if (BgmRequest.pending != 0) {
+        ProcessBgmChange();
+    }
+}
+
+void ReadInput() {
+    if (GameInput != nullptr) {
+        GameInput->UpdateInput();
+    }
+}
+
+void TownFadeInStep() {
+    if (TownFadeIn.requested == 0) {
+        return;
+    }
+    FadeIn(static_cast<int32_t>(TownFadeIn.step), kFullBrightness);
+    TownFadeIn.requested = 0;
+    if (TownFadeIn.step != kTownFadeStep && GameTownScreen != nullptr) {
+        // After the title the town's 96 picture colours blend in from the title's.
+        const void* colours = GameTownScreen->BackgroundPalette();
+        if (colours != nullptr) {
+            CrossFadePalette(4, 16, 96, colours);
+        }
+    }
+    TownFadeIn.step = kTownFadeStep;
+}
+
+// Holding Backspace flips the bare background on and off every 30 frames.
+bool StillViewStep() {
+    // The guard is tested before it counts down, so that the flips are 30 frames apart.
+    if (platform::IsKeyDown(platform::Key::Backspace) && StillView.guard == 0) {
+        StillView.previous = StillView.view;
+        StillView.view = StillView.view != 0 ? 0 : 1;
+        StillView.guard = kStillViewGuard;
+    }
+    if (StillView.guard > 0) {
+        --StillView.guard;
+    }
+    if (StillView.view != 0) {
+        if (GameTownScreen != nullptr) {
+            GameTownScreen->RestoreBackgroundRect(0, 0, 640, 480);
+        }
+        PresentScreen();
+        return true;
+    }
+    if (StillView.previous != 0) {
+        if (GameTownScreen != nullptr) {
+            GameTownScreen->MarkPlayAreaDirty();
+        }
+        PresentScreen();
+        StillView.previous = StillView.view;
+        return true;
+    }
+    return false;
+}
+
+void ScriptStep() {
+    ScriptEngine* engine = GameScriptEngine;
+    if (engine == nullptr) {
+        return;
+    }
+    if (ScriptRun.waitCounter > 0) {
+        --ScriptRun.waitCounter;
+    } else if (ScriptRun.rewardPause != 0) {
+        engine->TickRewardPause();
+    } else if (ScriptRun.keyWait != 0) {
+        engine->WaitMessageKey();
+    } else if (ScriptRun.knowledgeRequested != 0) {
+        engine->RunMonsterKnowledge();
+    } else if (ScriptRun.messagePc != -1) {
+        engine->RunMessageScript(ScriptRun.messagePc);
+    } else if (ScriptRun.mainPc != -1) {
+        engine->Run(ScriptRun.mainPc);
+    } else {
+        ScriptRun.mainPc = engine->IdleEntryOffset();
+        engine->Run(ScriptRun.mainPc);
+    }
+}
+
+void FieldUpdates() {
+    if (GameFieldParty != nullptr) {
+        GameFieldParty->UpdateLeader();
+        GameFieldParty->UpdateParty();
+    }
+    if (GameSpellEffects != nullptr) {
+        GameSpellEffects->Update();
+    }
+    if (GameObjectBank != nullptr) {
+        GameObjectBank->Update();
+    }
+    FieldUpdateMessageWindow();
+}
+
+void PacingStep() {
+    if (Pacing.frameSkipCounter != 0) {
+        WaitFrame();
+    } else if (QuitRequested == 0) {
+        EndFrame();
+    }
+    Pacing.budgetIndex = static_cast<uint8_t>((Pacing.budgetIndex + 1) % 3);
+    Pacing.frameSkipCounter =
+        FrameSkip == 0 ? 0 : static_cast<uint8_t>((Pacing.frameSkipCounter + 1) % (2 * FrameSkip));
+}
+
+void WaitForEvent() {
+    platform::Event event;
+    if (platform::WaitEvent(event)) {
+        MainWindowProc(event);
+    }
+}
+
+bool ModeFrameBuilt(uint16_t mode) {
+    switch (mode) {
+        case kModeScenario: return true;
+        case kModeTown: return TownFrameBuilt();
+        case kModeOpening:
+        case kModeTitle:
+        case kModeEnding: return SequenceFrameBuilt(mode);
+        default: return false;
+    }
+}
+
+void RunModeFrame() {
+    if (!ModeFrameBuilt(GameMode)) {
+        // Mode 2, unknown modes and modes whose frame is not there yet only wait.
+        WaitForEvent();
+        return;
+    }
+    ++FramesRun;
+    switch (GameMode) {
+        case kModeScenario: ScenarioFrame(); break;
+        case kModeTown: TownFrame(); break;
+        default:
+            MusicStep();
+            ReadInput();
+            if (GameMode == kModeOpening) {
+                OpeningFrame();
+            } else if (GameMode == kModeTitle) {
+                TitleDemoFrame();
+            } else {
+                EndingFrame();
+            }
+            break;
+    }
+}
+
+}  // namespace
 
 bool PeekQuit() {
     if (platform::QuitPosted()) {
         QuitFlag = 1;
     }
     return QuitFlag != 0;
+}
+
+void TownFrame() {
+    MusicStep();
+    TownFadeInStep();
+    ReadInput();
+    if (StillViewStep()) {
+        return;
+    }
+    if (GameTownScreen != nullptr) {
+        GameTownScreen->Frame();
+    }
+}
+
+void ScenarioFrame() {
+    MusicStep();
+    ReadInput();
+    CopyPartyPositions();
+    platform::GetPointer(PointerPos.x, PointerPos.y);
+    if (AutoScroll == 0) {
+        FieldHandleCommandInput();
+    } else {
+        FieldRotationCooldownStep();
+    }
+    if (!FieldWipeRunning()) {
+        FieldBossGaugeStep();
+    }
+    if (FieldMenuOpen == 0 && !FieldWipeRunning() && GameScriptEngine != nullptr) {
+        GameScriptEngine->AwardKindRewards();
+    }
+    ScriptStep();
+    FieldUpdates();
+    if (ScenarioRestarted() || GameMode != kModeScenario) {
+        ClearScenarioRestart();
+        return;
+    }
+    FieldCameraStep();
+    FieldPartyScrollStep();
+    FieldSceneAnimationStep();
+    PacingStep();
+    FieldUpdateTileAnimations();
+    AgePopups();
+    UpdateFieldEffects();
+    if (FieldWipeInRequested()) {
+        FieldWipeInStep();
+    } else if (FieldWipeOutRequested()) {
+        FieldWipeOutStep();
+    }
+    FieldEndScrollStep();
+    if (GameInput != nullptr) {
+        GameInput->PollMouse();
+    }
+    FieldHalfRateStep();
+    FieldDashToggleStep();
+    if (NextMapRequested() && GameScriptEngine != nullptr) {
+        GameScriptEngine->LoadScenario(NextMapName());
+    }
+    if (PartyAskedToLeave() && ScriptRun.keyWait == 0 && GameFieldParty != nullptr) {
+        GameFieldParty->LeaveScenario();
+    }
+    PreviousMouseButtons = MouseButtons;
+    PreviousButtons = InputButtons;
+}
+
+bool MainLoopTurn() {
+    platform::Event event;
+    while (platform::PollEvent(event)) {
+        if (event.type == platform::EventType::Quit) {
+            platform::PostQuit(0);
+            QuitFlag = 1;
+            return false;
+        }
+        MainWindowProc(event);
+    }
+    if (PeekQuit()) {
+        return false;
+    }
+    if (!AppActive) {
+        WaitForEvent();
+        return !PeekQuit();
+    }
+    RunModeFrame();
+    return true;
+}
+
+int RunMainLoop() {
+    while (MainLoopTurn()) {
+    }
+    return platform::QuitExitCode();
 }

@@ -18,6 +18,9 @@ struct StillViewState {
 };
 extern StillViewState StillView;
 
+// Frames of any mode run since start-up.
+extern uint32_t FramesRun;
+
 // Looks for a posted quit without taking any other event; raises QuitFlag. Every busy wait
 // calls it.
 bool PeekQuit();

@@ -5,3 +5,5 @@ void OpeningFrame() {}
 void TitleDemoFrame() {}
 void BeginTitleSequence() {}
 void EndingFrame() {}
+
+bool SequenceFrameBuilt(uint16_t) { return false; }

@@ -27,3 +27,6 @@ const char* NextMapName() { return ""; }
 bool PartyAskedToLeave() { return false; }
 bool ScenarioRestarted() { return false; }
 void ClearScenarioRestart() {}
+bool BuildDissolveMasks(FieldMap&) { return true; }
+void ResetFieldWindowStack() {}
+void ResetFieldScrollStep() {}

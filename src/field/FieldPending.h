@@ -36,6 +36,13 @@ void FieldRotationCooldownStep();
 bool NextMapRequested();
 const char* NextMapName();
 bool PartyAskedToLeave();
+// PENDING: the dissolve masks of the field map; nothing to build until the renderer exists.
+class FieldMap;
+bool BuildDissolveMasks(FieldMap& map);
+// PENDING: the field window stack; empty.
+void ResetFieldWindowStack();
+// PENDING: the party's movement step: no step left, no scroll direction.
+void ResetFieldScrollStep();
 // PENDING: the restart flag of the scenario; never raised.
 bool ScenarioRestarted();
 void ClearScenarioRestart();

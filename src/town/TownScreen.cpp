@@ -1,3 +1,5 @@
 #include "town/TownScreen.h"
 
 TownScreen* GameTownScreen = nullptr;
+
+bool TownFrameBuilt() { return false; }

@@ -16,3 +16,7 @@ public:
 };
 
 extern TownScreen* GameTownScreen;
+
+// PENDING: false until the town screen is built; the main loop then waits in the town mode
+// instead of running empty frames.
+bool TownFrameBuilt();

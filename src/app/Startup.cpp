@@ -1,0 +1,310 @@
+#include "app/Startup.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Cursor.h"
+#include "app/Display.h"
+#include "app/FieldView.h"
+#include "app/GameDisc.h"
+#include "app/GameGlobals.h"
+#include "app/Input.h"
+#include "app/MainLoop.h"
+#include "app/MemoryBlocks.h"
+#include "app/ModelRenderer.h"
+#include "app/Palette.h"
+#include "app/Screenshot.h"
+#include "app/Settings.h"
+#include "app/WindowEvents.h"
+#include "demo/Sequences.h"
+#include "field/FieldCommandBar.h"
+#include "field/FieldMap.h"
+#include "field/FieldParty.h"
+#include "gamedata/Bargain.h"
+#include "gamedata/Roster.h"
+#include "gamedata/SavedState.h"
+#include "ui/TownWindows.h"
+#include "field/FieldPending.h"
+#include "field/ObjectBank.h"
+#include "field/SpellEffects.h"
+#include "platform/Platform.h"
+#include "script/ScriptEngine.h"
+#include "sound/BgmTable.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundEffects.h"
+#include "town/InnScreen.h"
+#include "town/Town.h"
+#include "town/TownScreen.h"
+#include "town/WarehouseAgent.h"
+#include "ui/FontBuffers.h"
+
+FontBuffers* GameFontBuffers = nullptr;
+
+char StartFolder[260] = {};
+int32_t SavedImeState = -1;
+uint8_t SavedNumLock = 0;
+char SaveExtension[8] = {};
+
+namespace {
+
+const char kWindowTitle[] = "ヴェルモランド";
+const char kInstanceName[] = "Orvessa";
+const char kMemoryWarning[] = "メモリを確保できませんでした。";
+const char kMemoryWarningCaption[] = "警告";
+
+std::vector<std::string>* g_trace = nullptr;
+
+// Creates one long-lived object: allocation, then its creation operation.
+template <typename T, typename CreateFn>
+bool MakeObject(T*& pointer, CreateFn create) {
+    pointer = new (std::nothrow) T();
+    if (pointer == nullptr) {
+        return false;
+    }
+    return create(*pointer);
+}
+
+template <typename T, typename ReleaseFn>
+void DeleteObject(T*& pointer, ReleaseFn release) {
+    if (pointer != nullptr) {
+        release(*pointer);
+        delete pointer;
+        pointer = nullptr;
+    }
+}
+
+constexpr auto NoCreation = [](auto&) { return true; };
+constexpr auto NoRelease = [](auto&) {};
+
+void KeepStartFolder() {
+    const std::string& current = platform::CurrentFolder();
+    std::strncpy(StartFolder, current.c_str(), sizeof(StartFolder) - 1);
+    StartFolder[sizeof(StartFolder) - 1] = '\0';
+    platform::SetCurrentFolder(platform::ProgramFolder());
+}
+
+void PrepareKeyboard() {
+    SavedImeState = platform::GetImeState();
+    if (SavedImeState != -1) {
+        platform::SetImeState(0);
+    }
+    SavedNumLock = platform::GetNumLock() ? 1 : 0;
+    platform::SetNumLock(true);
+}
+
+void Shutdown() {
+    TraceStep("SaveSettings");
+    SaveSettings();
+    if (DSound != 0) {
+        TraceStep("ShutdownSound");
+        StopAllBgm();
+        ShutdownSoundEffects();
+        ShutdownMusic();
+    }
+    TraceStep("DestroyGameObjects");
+    DestroyGameObjects();
+    TraceStep("ReleaseDirectDraw");
+    ReleaseDirectDraw();
+    platform::SetCurrentFolder(StartFolder);
+    if (SavedImeState != -1) {
+        platform::SetImeState(SavedImeState);
+    }
+    platform::SetNumLock(SavedNumLock != 0);
+}
+
+void ClearWindowsAndMode() {
+    GameMode = kModeOpening;
+    SubState = 0x4000;
+    CursorShapeCode = 0;
+    FieldMenuOpen = 0;
+    InputButtons = 0;
+    ::MouseInput = 0;
+    FlushInputMessages();
+}
+
+}  // namespace
+
+void TraceStep(const char* step) {
+    if (g_trace != nullptr) {
+        g_trace->emplace_back(step);
+    }
+}
+
+void SetStartupTrace(std::vector<std::string>* trace) { g_trace = trace; }
+
+bool CreateGameObjects() {
+    TraceStep("CreateGameObjects");
+    const bool objects =
+        MakeObject(GameInput, NoCreation) &&
+        MakeObject(GameFieldMap, [](FieldMap& map) { return map.Create() && BuildDissolveMasks(map); }) &&
+        MakeObject(GameFieldParty, NoCreation) &&
+        MakeObject(GameSpellEffects, [](SpellEffects& s) { return s.Create(); }) &&
+        MakeObject(GameTownScreen, [](TownScreen& t) { return t.Init(); }) &&
+        MakeObject(GameFontBuffers, [](FontBuffers& f) { return f.Create(); }) &&
+        MakeObject(GameTown, NoCreation) && MakeObject(GameScriptEngine, NoCreation) &&
+        MakeObject(GameObjectBank, [](ObjectBank& o) { return o.Create(); }) &&
+        MakeObject(GameInnScreen, NoCreation) && MakeObject(GameWarehouseAgent, NoCreation) &&
+        MakeObject(GameModelRenderer, NoCreation);
+    if (!objects || !CreateMemoryBlocks()) {
+        return false;
+    }
+    platform::ShowSystemCursor(false);
+    return true;
+}
+
+void DestroyGameObjects() {
+    DeleteObject(GameInput, NoRelease);
+    DeleteObject(GameFieldMap, [](FieldMap& map) { map.Release(); });
+    DeleteObject(GameFieldParty, NoRelease);
+    DeleteObject(GameSpellEffects, NoRelease);
+    DeleteObject(GameTownScreen, [](TownScreen& t) { t.Release(); });
+    DeleteObject(GameFontBuffers, NoRelease);
+    DeleteObject(GameTown, NoRelease);
+    DeleteObject(GameScriptEngine, NoRelease);
+    DeleteObject(GameObjectBank, NoRelease);
+    DeleteObject(GameInnScreen, NoRelease);
+    DeleteObject(GameWarehouseAgent, NoRelease);
+    DeleteObject(GameModelRenderer, NoRelease);
+    DestroyMemoryBlocks();
+}
+
+namespace {
+
+// The field state's flag word at start-up: bits 5 to 8, 12 and 13.
+constexpr uint16_t kStartFieldFlags = 0x31E0;
+constexpr int32_t kFacingRight = 4;
+constexpr uint16_t kDefaultSceneVariant = 2;
+
+void ResetViewAndScene() {
+    GameMode = 0;
+    ScrollColumn = 0;
+    ScrollPos = 0;
+    SceneFrame = 0;
+    SceneKind = 0;
+    SceneVariant = kDefaultSceneVariant;
+}
+
+void ResetSequenceFlags() {
+    BgmRequest.pending = 0;
+    ClearScenarioRestart();
+    AutoScroll = 0;
+    PaletteWhiteMode = 0;
+    QuitRequested = 0;
+    TownFadeIn = TownFadeInState{};
+    Saved.leader.facing = kFacingRight;
+}
+
+void ResetWindowStacks() {
+    for (WindowRecord& window : Windows) {
+        window.id = 0xFFFFFFFFu;
+    }
+    ResetTownWindows();
+    ResetFieldWindowStack();
+}
+
+}  // namespace
+
+void ResetGameState() {
+    TraceStep("ResetGameState");
+    std::memset(&Saved, 0, sizeof(Saved));
+    std::memset(&Warehouse, 0, sizeof(Warehouse));
+    MakeBargainItem();
+    MouseMode = 1;
+    ClearCursorSaveMarks();
+    ResetViewAndScene();
+    ScreenshotNumber = 0;
+    ResetSequenceFlags();
+    FieldFlags = kStartFieldFlags;
+    LoadBgmTable();
+    ResetWindowStacks();
+    for (int32_t& index : Saved.partyIndex) {
+        index = -1;
+    }
+    Saved.partyCount = 0;
+    std::strcpy(SaveExtension, ".DAT");
+    if (JoyStick == 0 && GameInput != nullptr) {
+        GameInput->InitJoystick();
+    }
+    ClearWindowsAndMode();
+}
+
+void ReturnToTitle() {
+    MouseMode = 1;
+    ClearCursorSaveMarks();
+    ClearScreen();
+    // The leader's state and the 48 bytes after it.
+    std::memset(&Saved.leader, 0, sizeof(Saved.leader) + sizeof(Saved.unused56));
+    ResetFieldScrollStep();
+    ResetViewAndScene();
+    ResetSequenceFlags();
+    if (GameInnScreen != nullptr) {
+        GameInnScreen->SettleParty();
+        GameInnScreen->StorePartyToRoster();
+    }
+    for (uint32_t i = 0; i < kPartySize; ++i) {
+        const int32_t index = Saved.partyIndex[i];
+        if (index >= 0 && index < static_cast<int32_t>(kRosterSize)) {
+            SetPartyMark(static_cast<uint32_t>(index), true);
+        }
+    }
+    ResetWindowStacks();
+    ClearWindowsAndMode();
+}
+
+void InitGame() {
+    TraceStep("InitGame");
+    FadeOut(16, 0);
+    FlushInputMessages();
+    if (!CreateGameObjects()) {
+        platform::ShowMessageBox(kMemoryWarning, kMemoryWarningCaption);
+        // The game cannot run on objects that were never made: end as after a display failure.
+        platform::PostQuit(0);
+        return;
+    }
+    TraceStep("CreateDisplayPalette");
+    CreateDisplayPalette();
+    ResetGameState();
+    TraceStep("BeginTitleSequence");
+    BeginTitleSequence();
+}
+
+int WinMain() {
+    if (!platform::AcquireSingleInstance(kInstanceName)) {
+        return 0;
+    }
+    TraceStep("Start");
+    AppActive = true;
+    QuitFlag = 0;
+    ResetMusicState();
+    if (!platform::CreateGameWindow(kWindowTitle)) {
+        platform::ReleaseSingleInstance();
+        return 0;
+    }
+    FindGameDisc();
+    KeepStartFolder();
+    TraceStep("LoadSettings");
+    LoadSettings();
+    PrepareKeyboard();
+    if (DSound != 0) {
+        TraceStep("InitSoundEffects");
+        InitSoundEffects();
+    }
+    TraceStep("InitDirectDraw");
+    if (!InitDirectDraw()) {
+        platform::PostQuit(0);
+    } else {
+        if (DSound != 0 && AttachMusicSound()) {
+            TraceStep("SelectMusicPlayer");
+            SelectMusicPlayer(false);
+        }
+        InitGame();
+    }
+    TraceStep("MainLoop");
+    const int exitCode = RunMainLoop();
+    Shutdown();
+    platform::DestroyGameWindow();
+    platform::ReleaseSingleInstance();
+    TraceStep("End");
+    return exitCode;
+}
