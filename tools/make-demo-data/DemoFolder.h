@@ -28,3 +28,4 @@ struct DemoFolder {
 bool AddPlaceholderDemoData(DemoFolder& demo);
 bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
+bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont

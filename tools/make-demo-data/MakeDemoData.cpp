@@ -14,6 +14,7 @@ const AddDemoData kParts[] = {
     AddPlaceholderDemoData,
     AddSheetDemoData,
     AddSoundDemoData,
+    AddTextDemoData,
 };
 
 bool WriteArchive(const DemoFolder& demo, const std::string& relativePath,
