@@ -1,0 +1,105 @@
+#include <vector>
+
+#include "UiFixture.h"
+#include "app/Input.h"
+#include "town/TownMenuLinks.h"
+#include "ui/Glyphs.h"
+#include "ui/Sjis.h"
+
+namespace {
+
+using platform::Key;
+namespace headless = platform::headless;
+
+// The inn's loot screen: window 41 (found items, values 0..8 in one column) on top of window 42
+// (the members' items, values row x 2 + column), with gaps in both.
+class InnInputTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        InnState = 3;
+        OfferingPending = 0;
+        for (int v : {0, 2, 3, 8}) Add(loot, v, 0, v);
+        SetEndItem(loot.emplace_back());
+        for (int v : {1, 4, 5, 9, 20}) Add(stash, v, 6 * (v % 2), v / 2);
+        SetEndItem(stash.emplace_back());
+        SetEndItem(title[0]);
+        ASSERT_TRUE(OpenWindow(title, 43, 0, 0, 10, 1, 0, 0, kWindowDisplay, false, false));
+        ASSERT_TRUE(OpenWindow(title, 44, 0, 2, 1, 1, 0, 0, kWindowDisplay, false, false));
+        ASSERT_TRUE(OpenWindow(stash.data(), kWindowInnItems, 20, 4, 12, 12, 2, 12, kWindowMenu, false, false));
+        ASSERT_TRUE(OpenWindow(loot.data(), kWindowInnLoot, 2, 4, 8, 9, 1, 9, kWindowMenu, false, false));
+        for (int i = 0; i < 40; ++i) DrawWindows();
+    }
+    static void Add(std::vector<MenuItem>& list, int value, int column, int row) {
+        SetMenuItem(list.emplace_back(), Sjis("品物"), kAttrNormal, column, row, value);
+    }
+    // The window and value under the pointer: 41 or 42 and the item's value; {0, -1} for none.
+    std::pair<uint32_t, int> Pointed() const {
+        int x = 0, y = 0;
+        platform::GetPointer(x, y);
+        for (uint32_t id : {uint32_t{kWindowInnLoot}, uint32_t{kWindowInnItems}}) {
+            const WindowRecord& w = Windows[id];
+            for (const MenuItem* item = w.items; item->glyph[0] != kGlyphEnd; ++item) {
+                const int left = w.x + static_cast<int>(item->x), top = w.y + static_cast<int>(item->y);
+                if (x >= left && x < left + 32 && y >= top && y < top + 16) return {id, item->value};
+            }
+        }
+        return {0, -1};
+    }
+    void Frame() {
+        input.UpdateInput();
+        TownMenuMouse();
+        DrawWindows();
+        headless::Advance(17);
+    }
+    std::pair<uint32_t, int> Press(Key key) {
+        headless::SetKeyDown(key, true);
+        for (int i = 0; i < 3; ++i) Frame();
+        headless::SetKeyDown(key, false);
+        Frame();
+        return Pointed();
+    }
+
+    Input input;
+    std::vector<MenuItem> loot, stash;
+    MenuItem title[1];
+};
+
+using Spot = std::pair<uint32_t, int>;
+
+TEST_F(InnInputTest, TheFirstFramePutsThePointerOnTheFirstLoot) {
+    Frame();
+    EXPECT_EQ(Pointed(), Spot(41, 0));
+}
+
+TEST_F(InnInputTest, UpAndDownSkipMissingValuesAndWrap) {
+    Frame();
+    EXPECT_EQ(Press(Key::Down), Spot(41, 2));
+    EXPECT_EQ(Press(Key::Down), Spot(41, 3));
+    EXPECT_EQ(Press(Key::Down), Spot(41, 8));
+    EXPECT_EQ(Press(Key::Down), Spot(41, 0));
+    EXPECT_EQ(Press(Key::Up), Spot(41, 8));
+}
+
+TEST_F(InnInputTest, SidewaysBetweenTheTwoWindowsAndTheirColumns) {
+    Frame();
+    EXPECT_EQ(Press(Key::Right), Spot(42, 1)) << "the first item of window 42";
+    EXPECT_EQ(Press(Key::Right), Spot(42, 4)) << "value 0 is missing: down the left column";
+    EXPECT_EQ(Press(Key::Right), Spot(42, 5));
+    EXPECT_EQ(Press(Key::Down), Spot(42, 9));
+    EXPECT_EQ(Press(Key::Down), Spot(42, 1)) << "down by 2, wrapping past the bottom";
+    EXPECT_EQ(Press(Key::Left), Spot(42, 4)) << "right column to the left one, searching down";
+    EXPECT_EQ(Press(Key::Left), Spot(41, 0)) << "left column back to window 41";
+}
+
+TEST_F(InnInputTest, CancelIsAlways999) {
+    Frame();
+    KeeperPictureShown = 1;
+    CurrentFacility = 2;
+    headless::SetKeyDown(Key::Escape, true);
+    input.UpdateInput();
+    TownMenuMouse();
+    EXPECT_EQ(MenuChoice, 999);
+}
+
+}  // namespace
