@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "app/FramePacing.h"
 #include "app/Input.h"
 #include "platform/Clock.h"
 #include "town/TownMenuLinks.h"
@@ -205,6 +206,47 @@ TEST_F(MenuInputTest, NothingIsChosenWhileTheTopWindowIsBusyOrInMessageMode) {
     Frame();
     EXPECT_EQ(PointedValue(), 0);
     EXPECT_FALSE(IsTopWindowActive());
+}
+
+TEST_F(MenuInputTest, MovesSoundAndTheYesNoWindowCancelsQuietly) {
+    StartEffects();
+    MakeGrid(kWindowYesNo, 1, 2);
+    PlayedEffects();
+    Press(Key::Down);
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{36});
+    Hold(Key::Escape, true);
+    Frame();
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{1});
+    Hold(Key::Escape, false);
+    Frame();
+    MouseMode = 1;
+    const WindowRecord& w = Windows[kWindowYesNo];
+    headless::SetPointer(w.x + static_cast<int>(items[1].x) + 4, w.y + static_cast<int>(items[1].y) + 4);
+    Frame();
+    MouseButtons = kMouseLeft;
+    Frame();
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+}
+
+TEST_F(MenuInputTest, TheHoverHighlightIsPutBackOnItsOwnPage) {
+    MakeGrid(5, 1, 4);
+    MouseMode = 1;
+    const WindowRecord& w = Windows[5];
+    const int x = w.x + static_cast<int>(items[1].x), y = w.y + static_cast<int>(items[1].y);
+    const uint16_t a = items[1].glyph[0];
+    PageFlag = 0;
+    headless::SetPointer(x + 4, y + 4);
+    RedrawHoverHighlight();
+    Frame();
+    EXPECT_EQ(GlyphIn(Back(), x, y, kAttrCursor), a);
+    headless::SetPointer(5, 5);  // away from the window
+    PageFlag = 1;
+    RedrawHoverHighlight();
+    Frame();
+    EXPECT_EQ(GlyphIn(Back(), x, y, kAttrCursor), a) << "page 1 had nothing to put back";
+    PageFlag = 0;
+    RedrawHoverHighlight();
+    EXPECT_EQ(GlyphIn(Back(), x, y, kAttrNormal), a) << "page 0 gets the item in its own colour";
 }
 
 }  // namespace
