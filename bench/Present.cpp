@@ -36,12 +36,18 @@ platform::sdl::ArgbTable Table() {
     return table;
 }
 
+// Called as the backend calls it, from another file with sizes it only knows at run time: with
+// the body and the constant sizes in view the compiler would build a different loop.
+using ConvertFunction = void (*)(const uint8_t*, int, const platform::sdl::ArgbTable&, uint32_t*, int,
+                                 int, int);
+ConvertFunction volatile Convert = &platform::sdl::ConvertIndexedToArgb;
+
 void BM_PageToRgba(benchmark::State& state) {
     std::vector<uint8_t> page = FieldLikePage();
     platform::sdl::ArgbTable table = Table();
     std::vector<uint32_t> out(640 * 480);
     for (auto _ : state) {
-        platform::sdl::ConvertIndexedToArgb(page.data(), kPitch, table, out.data(), 640 * 4, 640, 480);
+        Convert(page.data(), kPitch, table, out.data(), 640 * 4, 640, 480);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
