@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/common/PixelBlit.h"
 #include "platform/headless/HeadlessInternal.h"
 
 namespace platform {
@@ -54,17 +55,8 @@ Surface MakeSurface(int width, int height) {
     return surface;
 }
 
-// Clips a copy of src's rectangle to (x, y) against both surfaces; false when nothing is left.
-bool ClipBlit(const Surface& src, const Surface& dst, Rect& r, int& x, int& y) {
-    if (r.x < 0) { x -= r.x; r.w += r.x; r.x = 0; }
-    if (r.y < 0) { y -= r.y; r.h += r.y; r.y = 0; }
-    r.w = std::min(r.w, src.width - r.x);
-    r.h = std::min(r.h, src.height - r.y);
-    if (x < 0) { r.x -= x; r.w += x; x = 0; }
-    if (y < 0) { r.y -= y; r.h += y; y = 0; }
-    r.w = std::min(r.w, dst.width - x);
-    r.h = std::min(r.h, dst.height - y);
-    return r.w > 0 && r.h > 0;
+common::PixelView ViewOf(Surface& surface) {
+    return {surface.pixels.data(), surface.width, surface.height, surface.pitch};
 }
 
 }  // namespace
@@ -179,26 +171,11 @@ bool RestoreSurface(SurfaceId surface) {
 }
 
 bool Blit(SurfaceId src, const Rect& srcRect, SurfaceId dst, int x, int y, bool keyed) {
-    const Surface* from = Find(src);
+    Surface* from = Find(src);
     Surface* to = Find(dst);
     if (from == nullptr || to == nullptr || from->lost || to->lost) return false;
-    Rect r = srcRect;
-    if (!ClipBlit(*from, *to, r, x, y)) return true;
-    // A copy within one surface may overlap: read from a snapshot.
-    std::vector<uint8_t> snapshot;
-    const std::vector<uint8_t>& source = from == to ? (snapshot = from->pixels) : from->pixels;
-    bool useKey = keyed && from->hasKey;
-    for (int row = 0; row < r.h; ++row) {
-        const uint8_t* in = source.data() + static_cast<ptrdiff_t>(r.y + row) * from->pitch + r.x;
-        uint8_t* out = to->pixels.data() + static_cast<ptrdiff_t>(y + row) * to->pitch + x;
-        if (!useKey) {
-            memcpy(out, in, static_cast<size_t>(r.w));
-            continue;
-        }
-        for (int col = 0; col < r.w; ++col) {
-            if (in[col] != from->key) out[col] = in[col];
-        }
-    }
+    const int key = keyed && from->hasKey ? from->key : -1;
+    common::BlitPixels(ViewOf(*from), srcRect, ViewOf(*to), x, y, key);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/common/PixelBlit.h"
 #include "platform/sdl/PaletteConvert.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlHandles.h"
@@ -87,33 +88,8 @@ void Present() {
     SDL_RenderPresent(s.renderer.get());
 }
 
-// Copies one clipped row span, keyed or not; src and dst may overlap within one surface.
-void CopyRow(const uint8_t* src, uint8_t* dst, int count, int key) {
-    if (key < 0) {
-        std::memmove(dst, src, static_cast<size_t>(count));
-        return;
-    }
-    const auto k = static_cast<uint8_t>(key);
-    if (dst > src) {
-        for (int i = count - 1; i >= 0; --i)
-            if (src[i] != k) dst[i] = src[i];
-    } else {
-        for (int i = 0; i < count; ++i)
-            if (src[i] != k) dst[i] = src[i];
-    }
-}
-
-// Clips the source rectangle to both surfaces; false when nothing is left to copy.
-bool ClipBlit(const Surface& src, const Surface& dst, Rect& r, int& x, int& y) {
-    if (r.x < 0) { x -= r.x; r.w += r.x; r.x = 0; }
-    if (r.y < 0) { y -= r.y; r.h += r.y; r.y = 0; }
-    r.w = std::min(r.w, src.width - r.x);
-    r.h = std::min(r.h, src.height - r.y);
-    if (x < 0) { r.x -= x; r.w += x; x = 0; }
-    if (y < 0) { r.y -= y; r.h += y; y = 0; }
-    r.w = std::min(r.w, dst.width - x);
-    r.h = std::min(r.h, dst.height - y);
-    return r.w > 0 && r.h > 0;
+common::PixelView ViewOf(Surface& surface) {
+    return {surface.pixels.data(), surface.width, surface.height, surface.pitch};
 }
 
 }  // namespace
@@ -224,17 +200,7 @@ bool Blit(SurfaceId srcId, const Rect& srcRect, SurfaceId dstId, int x, int y, b
     Surface* src = Find(srcId);
     Surface* dst = Find(dstId);
     if (src == nullptr || dst == nullptr) return false;
-    Rect r = srcRect;
-    if (!ClipBlit(*src, *dst, r, x, y)) return true;
-    const int key = keyed ? src->colourKey : -1;
-    // Within one surface, copy rows in the order that never reads a row already written.
-    const bool upward = src == dst && y > r.y;
-    for (int i = 0; i < r.h; ++i) {
-        const int row = upward ? r.h - 1 - i : i;
-        const uint8_t* from = src->pixels.data() + static_cast<size_t>(r.y + row) * src->pitch + r.x;
-        uint8_t* to = dst->pixels.data() + static_cast<size_t>(y + row) * dst->pitch + x;
-        CopyRow(from, to, r.w, key);
-    }
+    common::BlitPixels(ViewOf(*src), srcRect, ViewOf(*dst), x, y, keyed ? src->colourKey : -1);
     if (dstId == kFrontPage) Present();
     return true;
 }
