@@ -27,6 +27,9 @@ uint32_t FramesRun = 0;
 
 namespace {
 
+FrameHook g_frameHook = nullptr;
+void* g_frameHookContext = nullptr;
+
 constexpr int kTownFadeStep = 16;
 constexpr int kStillViewGuard = 30;
 
@@ -248,7 +251,15 @@ void ScenarioFrame() {
     PreviousButtons = InputButtons;
 }
 
+void SetFrameHook(FrameHook hook, void* context) {
+    g_frameHook = hook;
+    g_frameHookContext = context;
+}
+
 bool MainLoopTurn() {
+    if (g_frameHook != nullptr) {
+        g_frameHook(g_frameHookContext);
+    }
     platform::Event event;
     while (platform::PollEvent(event)) {
         if (event.type == platform::EventType::Quit) {

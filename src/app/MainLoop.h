@@ -30,5 +30,10 @@ int RunMainLoop();
 // One turn: the events, then the frame of the mode. False when the loop must end.
 bool MainLoopTurn();
 
+// A tool beside the game (the replay tool) acts between frames through this: the hook runs at
+// the start of every turn, before the turn takes its events. Null removes it.
+using FrameHook = void (*)(void* context);
+void SetFrameHook(FrameHook hook, void* context);
+
 void TownFrame();
 void ScenarioFrame();
