@@ -1,0 +1,171 @@
+// The replay tool as testers use it: the real binary over the demo data, its pictures read back
+// by the data kit's own BMP reader, its figures and its exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datakit/Bmp.h"
+#include "replay/ShotBmp.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs velmorand-replay over `data` with `script`, pictures into `shots` of the work folder.
+Outcome Replay(const TempDir& work, const std::string& data, const std::string& script,
+               const std::string& extra = "") {
+    Outcome outcome;
+    if (!work.Write("script.txt", script)) return outcome;
+    const std::string command = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") + " " +
+                                Quoted(data) + " " + Quoted(work.File("script.txt")) + " --out " +
+                                Quoted(work.File("shots")) + " " + extra + " >" + Quoted(work.File("out.txt")) +
+                                " 2>" + Quoted(work.File("err.txt"));
+    const int status = std::system(command.c_str());
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = work.Read("out.txt");
+    outcome.err = work.Read("err.txt");
+    return outcome;
+}
+
+bool ReadPicture(const TempDir& work, const std::string& name, datakit::Bitmap& picture) {
+    const std::string bytes = work.Read("shots/" + name + ".bmp");
+    return datakit::ReadBmp(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), picture);
+}
+
+TEST(ReplayPicture, ReadsBackPixelForPixelWithRowsAndColoursInPlace) {
+    // An odd width needs row padding; every pixel differs in all three channels.
+    constexpr int kWidth = 7, kHeight = 3;
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            argb.push_back(0xFF000000u | uint32_t(x * 30 + 1) << 16 | uint32_t(y * 80 + 2) << 8 | uint32_t(x + y * 7 + 3));
+        }
+    }
+    const std::vector<uint8_t> file = replay::EncodeBmp24(argb.data(), kWidth, kHeight);
+    datakit::Bitmap picture;
+    std::string error;
+    ASSERT_TRUE(datakit::ReadBmp(file, picture, &error)) << error;
+    ASSERT_EQ(picture.bitsPerPixel, 24);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* rgb = picture.pixels.data() + i * 3;
+        EXPECT_EQ(uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2], argb[i] & 0xFFFFFF) << "pixel " << i;
+    }
+}
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string maker = std::string(VELMORAND_BINARY_DIR) + "/make-demo-data";
+        ASSERT_EQ(std::system((Quoted(maker) + " " + Quoted(demo_.Path())).c_str()), 0);
+    }
+    TempDir demo_, work_;
+};
+
+TEST_F(ReplayRun, PlaysTheDemoWritesItsPicturesAndReportsEachModeSeen) {
+    const Outcome run = Replay(work_, demo_.Path(),
+                               "# the game starts in the opening\n"
+                               "expect-mode 1\n"
+                               "shot first\n"
+                               "press Enter\n"
+                               "down Shift\n"
+                               "mouse 320 240\n"
+                               "click left\n"
+                               "frames 3\n"
+                               "up Shift\n"
+                               "dblclick left\n"
+                               "click right\n"
+                               "frames 2\n"
+                               "shot second\n"
+                               "quit\n"
+                               "frames 1000\n",
+                               "--set FrameSkip=1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* name : {"first", "second"}) {
+        datakit::Bitmap picture;
+        ASSERT_TRUE(ReadPicture(work_, name, picture)) << name;
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 480);
+        EXPECT_EQ(picture.bitsPerPixel, 24);
+    }
+    // One line per mode; together they account for the five turns before the quit.
+    const std::regex line(R"(mode (\d+) \(\w+\): (\d+) frames(, work per frame median [0-9.]+ ms, max [0-9.]+ ms)?(, (\d+) turns without a frame)?)");
+    std::istringstream lines(run.out);
+    std::string text;
+    int turns = 0;
+    bool opening = false;
+    while (std::getline(lines, text)) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+        EXPECT_EQ(parts[3].matched, std::stoi(parts[2]) > 0) << text;
+        turns += std::stoi(parts[2]) + (parts[5].matched ? std::stoi(parts[5]) : 0);
+        opening = opening || parts[1] == "1";
+    }
+    EXPECT_TRUE(opening) << run.out;
+    EXPECT_EQ(turns, 5) << run.out;
+}
+
+TEST_F(ReplayRun, FailedExpectationNamesItsFrameAndStopsTheScript) {
+    const Outcome run = Replay(work_, demo_.Path(), "frames 4\nexpect-mode 6\nshot after\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(":2: expect-mode 6 failed at frame 4"), std::string::npos) << run.err;
+    EXPECT_FALSE(work_.Exists("shots/after.bmp"));
+}
+
+TEST(ReplayScript, BadLineStopsBeforeTheGameWithItsNumber) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown command 'jump'"},
+        {"frames", "expected: frames N"},
+        {"frames 0", "is not a frame count"},
+        {"frames 2x", "is not a frame count"},
+        {"expect-mode -1", "is not a mode number"},
+        {"press Hyper", "unknown key 'Hyper'"},
+        {"down", "expected: down KEY"},
+        {"mouse 640 10", "0..639, 0..479"},
+        {"mouse 10", "expected: mouse X Y"},
+        {"click middle", "expected: click left|right"},
+        {"dblclick right", "expected: dblclick left"},
+        {"shot ../outside", "plain file name"},
+        {"quit now", "expected: quit"},
+        {"press Z", "already acts at this frame"},  // Z was pressed on line 2 with no frame between
+    };
+    const TempDir data, work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Outcome run = Replay(work, data.Path(), std::string("# header\npress z\n\n") + c.line + "\nframes 1\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("script.txt:4: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "the game never started";
+    }
+}
+
+TEST(ReplayScript, BadCommandLinesAndSettingsAreRefused) {
+    const TempDir data, work;
+    const std::string script = "frames 1\n";
+    EXPECT_EQ(Replay(work, data.Path(), script, "--set NoSuchSetting=1").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--set FrameSkip=many").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.File("missing"), script).exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--speed 2").exitCode, 2);
+}
+
+}  // namespace
