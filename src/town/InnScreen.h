@@ -4,9 +4,12 @@
 
 class InnScreen {
 public:
-    // PENDING: the inn screen is not built yet; the party is not settled or stored.
+    // PENDING: the inn screen is not built yet; the party is not settled or stored, its windows
+    // are not laid out.
     void SettleParty() {}
     void StorePartyToRoster() {}
+    void Setup() {}
+    void BuildMemberItemMenus() {}
 };
 
 extern InnScreen* GameInnScreen;

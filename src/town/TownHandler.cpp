@@ -1,0 +1,666 @@
+// The town's front handler: the idle step, the dispatch by top window, the main menu, the talk
+// window's idle call and the yes/no window.
+#include <cstring>
+
+#include "app/Display.h"
+#include "app/GameGlobals.h"
+#include "app/MainLoop.h"
+#include "app/Palette.h"
+#include "app/Settings.h"
+#include "gamedata/Gold.h"
+#include "gamedata/PassYears.h"
+#include "gamedata/Roster.h"
+#include "gamedata/SaveGame.h"
+#include "gamedata/SavedState.h"
+#include "platform/Events.h"
+#include "sound/BgmTable.h"
+#include "sound/SoundEffects.h"
+#include "town/InnScreen.h"
+#include "town/Town.h"
+#include "town/TownMenus.h"
+#include "town/TownPending.h"
+#include "town/TownScreen.h"
+#include "town/TownState.h"
+#include "ui/Glyphs.h"
+#include "ui/MenuInput.h"
+#include "ui/MessagePages.h"
+#include "ui/Sjis.h"
+#include "ui/TownWindows.h"
+
+namespace {
+
+constexpr int kSeYes = 0;
+constexpr int kSeNo = 1;
+constexpr int kSeYears = 39;
+constexpr int kSeNotice = 41;
+constexpr int kSeRefusal = 42;
+constexpr uint32_t kTopWindowLimit = 60;
+constexpr int32_t kValueEraseLast = 219;
+constexpr uint32_t kStatusDeadBit = 0x20;
+constexpr uint32_t kStatusOldAgeBit = 0x40;
+constexpr uint32_t kRemakeJob = 50;  // a re-made character starts as a farmer
+
+enum : uint32_t {
+    kWindowDeadList = 2,
+    kWindowItemList = 18,
+    kWindowNameGrid = 20,
+    kWindowJobs = 25,
+    kWindowHerbMix = 32,
+    kWindowSettings = 36,
+    kWindowScenarios = 38,
+    kWindowOffering = 46,
+    kWindowWarehouse = 53,
+    kWindowEquipment = 54,
+};
+
+uint32_t TopId() { return TownWindowId; }
+
+bool Settled(uint32_t id) { return id < kWindowCount && (Windows[id].flags & kWindowBusy) == 0; }
+
+void CloseWindow(uint32_t id) {
+    if (id < kWindowCount) {
+        Windows[id].flags |= kWindowClosing;
+    }
+}
+
+MenuText Text(const char* utf8) { return MenuText(Sjis(utf8)); }
+const MenuText kNoText{static_cast<const char*>(nullptr)};
+
+// The talk window with up to two lines in one colour, opened at a cell position and size.
+void Talk(const char* line1, const char* line2, uint32_t attr, int32_t column, int32_t row, uint32_t width,
+          uint32_t height) {
+    ShowTalk(Text(line1), attr, line2 != nullptr ? Text(line2) : kNoText, attr, kNoText, 0);
+    OpenWindow(TalkItems, kWindowTalk, column, row, width, height, 0, 0, kWindowDisplay, true, false);
+}
+
+// An empty message page: the talk stays until one press.
+void EmptyPage(uint32_t page) { SetMessagePage(kNoText, 0, kNoText, 0, kNoText, 0, page); }
+
+// A command that cannot be carried out: the reason in the talk window until the next press.
+void Refuse(const char* line1, const char* line2, int32_t column, int32_t row, uint32_t width, uint32_t height) {
+    Talk(line1, line2, kAttrHeading, column, row, width, height);
+    EmptyPage(0);
+    PlaySe(kSeRefusal, false);
+}
+
+void OpenYesNo(int32_t column, int32_t row) {
+    OpenWindow(TownMenuList(kWindowYesNo), kWindowYesNo, column, row, 3, 2, 1, 2, kWindowMenu, false, false);
+}
+
+void OpenMainMenu(bool findHighlight) {
+    OpenWindow(TownMenuList(kListMainMenu), kListMainMenu, 9, 9, 20, 11, 2, 8, kWindowMenu, false, findHighlight);
+}
+
+uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }
+uint32_t PartyCount() { return Saved.partyCount < kPartySize ? Saved.partyCount : kPartySize; }
+
+// A party member whose roster record lacks a weapon, armour or shield cannot depart.
+bool PartyLacksEquipment() {
+    for (uint32_t i = 0; i < PartyCount(); ++i) {
+        const int32_t index = Saved.partyIndex[i];
+        if (index < 0 || index >= static_cast<int32_t>(kRosterSize)) {
+            continue;
+        }
+        const CharacterRecord& record = Saved.roster[index];
+        for (uint32_t slot = 0; slot < kEquipmentSlots; ++slot) {
+            if (record.items[slot].name[0] == '\0') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- idle steps, each true when it acted (which ends the idle step)
+
+void UnlockNotice() {
+    if (ClearFlag != 1 || WindowStackDepth == 0 || !Settled(TopId())) {
+        return;
+    }
+    PlaySe(kSeNotice, false);
+    Talk("５本のシナリオが追加されました！！", "サウンドモードが追加されました！！", kAttrNormal, 11, 13, 16, 2);
+    // Without a page the talk window would close as soon as it opened, before it could be read.
+    EmptyPage(0);
+    PendingCommand = kCommandTown;
+    ClearFlag = 2;
+    SaveSettings();
+    EnumerateScenarios();
+    LoadScenarioTitles();
+}
+
+bool LeaveFacility() {
+    const uint32_t top = TopId();
+    if (KeeperPictureShown == 0 || CurrentFacility != kFacilityEnded || (Windows[top].flags & kWindowRedraw)) {
+        return false;
+    }
+    PictureZoom |= kZoomOutRunning;
+    CloseWindow(top);
+    CurrentFacility = kNoFacility;
+    return true;
+}
+
+// Windows whose owner goes on once they have settled.
+bool HandsOver(uint32_t top) {
+    const WindowRecord& w = Windows[top];
+    if (w.kind == kWindowDisplay || top == kWindowInnItems) {
+        return true;
+    }
+    switch (top) {
+        case kListCreation: return TownMenuList(kListCreation)[4].glyph[0] == kGlyphEnd;
+        case kWindowJobs:
+        case kWindowHerbMix:
+        case kWindowWarehouse:
+        case kWindowEquipment: return true;
+        case kListCharacters: return PendingCommand == kCommandFormParty || PendingCommand == kCommandDelete;
+        default: return false;
+    }
+}
+
+bool BackToMenuBackground() {
+    if (WindowStackDepth != 1 || BackgroundKind == kBackgroundMenu) {
+        return false;
+    }
+    BackgroundKind = kBackgroundMenu;
+    if (GameTownScreen != nullptr) {
+        GameTownScreen->RedrawFrame();
+    }
+    return true;
+}
+
+// A character or item list whose rows are all gone but its cancel line closes by itself.
+bool CloseEmptyList() {
+    const uint32_t top = TopId();
+    if ((top != kListCharacters && top != kWindowDeadList && top != kWindowItemList) || Windows[top].height != 1 ||
+        !Settled(top)) {
+        return false;
+    }
+    CloseWindow(top);
+    return true;
+}
+
+bool AnnounceYears() {
+    if (WindowStackDepth != 1 || YearsToAnnounce == 0) {
+        return false;
+    }
+    OpenWindow(YearWindowItems, kWindowYearReport, 13, 6, 12, 1, 0, 0, kWindowDisplay, false, false);
+    YearsToAnnounce = 0;
+    PlaySe(kSeYears, true);
+    return true;
+}
+
+bool ReopenCreation() {
+    if (LastCancelledWindow != kListCreation || WindowStackDepth != 1) {
+        return false;
+    }
+    LastCancelledWindow = -1;
+    EmptyTownItem(kListCreation, 4);
+    OpenCreationWindow();
+    return true;
+}
+
+void AskRemake() {
+    for (uint32_t i = 0; i < RosterCount(); ++i) {
+        if ((Saved.roster[i].status & kStatusOldAgeBit) == 0) {
+            continue;
+        }
+        SelectedCharacter = i;
+        ShowTalk(Text("　　　　　　　　　　　"), kAttrHeading, Text("のキャラクターを作り直しますか？"), kAttrNormal, kNoText, 0);
+        MenuItem& name = TalkItems[0];
+        std::memcpy(name.glyph, Saved.roster[i].name, sizeof(Saved.roster[i].name));
+        name.count = GlyphStringLength(name.glyph, kMenuItemGlyphs);
+        OpenWindow(TalkItems, kWindowTalk, 11, 8, 16, 2, 0, 0, kWindowDisplay, false, false);
+        RemakeState = kRemakeAsked;
+        return;
+    }
+}
+
+void StartRemake() {
+    const uint32_t i = SelectedCharacter;
+    if (i >= kRosterSize) {
+        return;
+    }
+    ClearCommission(i);
+    RemakeBackup = Saved.roster[i];
+    std::memset(&Saved.roster[i], 0, sizeof(Saved.roster[i]));
+    Saved.roster[i].job = kRemakeJob;
+    RemakeState = kRemakeRunning;
+}
+
+void OpenRemakeCreation() {
+    EmptyTownItem(kListCreation, 1);
+    EmptyTownItem(kListCreation, 3);
+    EmptyTownItem(kListCreation, 4);
+    MenuItem* creation = TownMenuList(kListCreation);
+    for (uint32_t n = 42; n <= 46; ++n) {
+        creation[n].attr = 0;
+    }
+    LastCancelledWindow = -1;
+    OpenCreationWindow();
+}
+
+bool Remake() {
+    if (RemakeCount == 0 || WindowStackDepth != 1) {
+        return false;
+    }
+    switch (RemakeState) {
+        case kRemakeIdle: AskRemake(); break;
+        case kRemakeYes:
+            StartRemake();
+            OpenRemakeCreation();
+            break;
+        case kRemakeRunning: OpenRemakeCreation(); break;
+        case kRemakeNo: {
+            DeleteCharacter(SelectedCharacter);
+            --RemakeCount;
+            RemakeState = kRemakeIdle;
+            TownMenuList(kListMainMenu)[kCommandLoad].highlight = 1;
+            ClearItemHighlights();
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+bool OpenFirstWindow() {
+    if (WindowStackDepth != 0) {
+        return false;
+    }
+    if (TownWindowId == kListLoad) {
+        if (GameLoaded == 0) {
+            TownMenuList(kListMainMenu)[kCommandCreate].highlight = 1;
+        }
+        OpenMainMenu(GameLoaded == 0);
+    } else {
+        BuildSaveSlotMenu(TownMenuList(kListLoad), SlotMenu::Load);
+        OpenWindow(TownMenuList(kListLoad), kListLoad, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false);
+    }
+    return true;
+}
+
+void RedrawInnWindows() {
+    MarkWindowForRedraw(kWindowInnItems, 0);
+    MarkWindowForRedraw(kWindowInnLoot, 0);
+}
+
+void AskOffering() {
+    ShowTalk(MenuText(OfferedItemName()), kAttrHerb, Text("を王に献上しますか？"), kAttrNormal, kNoText, 0);
+    MenuItem* offering = TownMenuList(kWindowOffering);
+    std::memcpy(offering, TalkItems, 3 * sizeof(MenuItem));
+    OpenWindow(offering, kWindowOffering, 14, 11, 11, 2, 0, 0, kWindowDisplay, true, false);
+}
+
+void AnnounceReward() {
+    const bool itemsLeft = FoundItemsLeft() != 0;
+    if (AdventureExperience() >= 10) {
+        ShowTalk(Text("勇者よ、"), kAttrNormal, Text("国王からの褒美のＧＯＬＤを受け取りなさい。"), kAttrNormal, kNoText, 0);
+        SetMessagePage(itemsLeft ? Text("アイテムを選んで下さい。") : kNoText, kAttrNormal, kNoText, 0, kNoText, 0, 0);
+        RedrawInnWindows();
+    } else if (itemsLeft) {
+        ShowTalk(Text("アイテムを選んで下さい。"), kAttrNormal, kNoText, 0, kNoText, 0);
+    }
+    InnState = 4;
+}
+
+void ExchangeStep() {
+    RewardRunning = ExchangeExpForGold();
+    const WindowRecord& loot = Windows[kWindowInnLoot];
+    SetRedrawRegion(loot.x, loot.x + 144, loot.y, loot.y + 96, 2);
+    RedrawRegionKeep[2] = 1;
+}
+
+void FinishInn() {
+    if (GameInnScreen != nullptr) {
+        GameInnScreen->StorePartyToRoster();
+    }
+    InnFinishAsked = 0;
+    GoldSharingStarted = 0;
+    RequestTownBgm();
+    FadeOut(16, 0);
+    GameMode = kModeTransition;
+    InnState = 0;
+    TownFadeIn.requested = 1;
+    if (GameTownScreen != nullptr) {
+        GameTownScreen->Enter();
+    }
+    GameMode = kModeTown;
+}
+
+bool AfterAdventure() {
+    if (WindowStackDepth == 0) {
+        return false;
+    }
+    const uint32_t top = TopId();
+    const bool lootSettled = top == kWindowInnLoot && Settled(top);
+    const bool messageMode = (SubState & kSubStateMessage) != 0;
+    if (InnState != 0 && OfferingPending != 0 && lootSettled) {
+        AskOffering();
+    } else if (RewardRunning == 0 && InnState == 4 && OfferingPending == 0 && GoldSharingStarted == 0 &&
+               lootSettled && FoundItemsLeft() == 0) {
+        ShowTalk(Text("金貨を分配します。"), kAttrNormal, kNoText, 0, kNoText, 0);
+        EmptyPage(0);
+        GoldSharingStarted = 1;
+        RedrawInnWindows();
+        InnState = 5;
+    } else if (RewardRunning != 0 && InnState == 3 && lootSettled) {
+        AnnounceReward();
+    } else if (RewardRunning != 0 && InnState == 4) {
+        ExchangeStep();
+    } else if (GoldSharingStarted != 0 && InnState == 5) {
+        ShowTalk(Text("分配が終了しました。"), kAttrNormal, kNoText, 0, kNoText, 0);
+        EmptyPage(0);
+        ShareGold();
+        if (GameInnScreen != nullptr) {
+            GameInnScreen->BuildMemberItemMenus();
+        }
+        RedrawInnWindows();
+        InnState = 6;
+    } else if (InnState == 6 && YearPending != 0 && GoldSharingStarted != 0 && !messageMode) {
+        FinishInn();
+    } else if (InnState == 0 && (YearPending != 0 || ScenarioFailed != 0) && Settled(top)) {
+        // One year passes after every adventure, failed ones included.
+        PendingCommand = kCommandChangeJob;
+        PassYears(1);
+        YearPending = 0;
+        ScenarioFailed = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Town::Update() {
+    UnlockNotice();
+    if (LeaveFacility()) {
+        return;
+    }
+    const uint32_t top = TopId();
+    if (WindowStackDepth > 0 && top < kWindowCount && Settled(top) && HandsOver(top)) {
+        HandleMenuChoice();
+        return;
+    }
+    if (BackToMenuBackground()) {
+        return;
+    }
+    if (PendingCommand == kCommandDepart && WindowStackDepth > 0 && top == kWindowScenarios) {
+        ScenarioPictureState = 2;
+        return;
+    }
+    if (CloseEmptyList() || AnnounceYears() || ReopenCreation() || Remake() || OpenFirstWindow()) {
+        return;
+    }
+    AfterAdventure();
+}
+
+void Town::HandleMenuChoice() {
+    if (RewardRunning != 0 && InnState == 3) {
+        return;
+    }
+    const uint32_t top = TopId();
+    int32_t value = MenuChoice;
+    if (value == kValueCancel) {
+        if (WindowStackDepth == 1) {
+            if (top == kListLoad) {
+                LastCancelledWindow = static_cast<int32_t>(kListLoad);
+                CloseWindow(top);
+            }
+        } else if (top == kWindowInnLoot) {
+            // The loot window stays until the inn is finished.
+        } else if (top == kWindowNameGrid && EnteredNameGlyphs() > 1) {
+            value = kValueEraseLast;
+        } else {
+            LastCancelledWindow = static_cast<int32_t>(top);
+            CloseWindow(top);
+            if (top == kWindowSettings) {
+                CommitSystemSettings();
+            }
+        }
+        if (value != kValueEraseLast) {
+            if (RemakeState == kRemakeAsked) {
+                RemakeState = kRemakeNo;
+            }
+            return;
+        }
+    }
+    if (top > kTopWindowLimit) {
+        return;
+    }
+    Dispatch(top, value);
+}
+
+void Town::Dispatch(uint32_t top, int32_t value) {
+    switch (top) {
+        case 0: MainMenu(value); break;
+        case 1: case 12: case 27: case 57: case 59: HandleCharacterWindows(); break;
+        case 2:
+            if (CurrentFacility == 1) HandleWizardWindows();
+            else HandleTempleWindows();
+            break;
+        case 3: case 13: case 52: case 53: case 54: case 55: HandleTownVisitWindows(); break;
+        case 4: case 60: HandleWeaponShopWindows(); break;
+        case 5: case 11: case 28: case 30: HandleWizardWindows(); break;
+        case 6: case 32: case 33: HandleMedicineWindows(); break;
+        case 7: HandleTempleWindows(); break;
+        case 8: case 17: HandleElderWindows(); break;
+        case 9: case 19: HandleDojoWindows(); break;
+        case 10: case 29: case 37: HandleAcademyWindows(); break;
+        case 14: TalkIdle(); break;
+        case 15: YesNo(value); break;
+        case 16:
+        case 18:
+            switch (CurrentFacility) {
+                case 0: HandleWeaponShopWindows(); break;
+                case 1: HandleWizardWindows(); break;
+                case 2: HandleMedicineWindows(); break;
+                case 3: HandleTempleWindows(); break;
+                case 4: case 5: HandleElderWindows(); break;
+                case 6: HandleDojoWindows(); break;
+                case 7: HandleAcademyWindows(); break;
+                default: break;
+            }
+            break;
+        case 20: case 21: case 22: case 23: case 24: case 48: HandleCreationWindows(); break;
+        case 25: case 26: case 31: case 51: HandleJobWindows(); break;
+        case 34: case 35: case 36: HandleSystemWindows(); break;
+        case 40: QuitQuestion(); break;
+        case 38: case 39: HandleScenarioWindows(); break;
+        case 41: case 42: case 43: case 44: case 45: case 46: case 47: HandleInnWindows(); break;
+        case 50: case 58: HandleMusicWindows(); break;
+        default: break;  // 56, the character information, does nothing
+    }
+}
+
+void Town::MainMenu(int32_t value) {
+    if (value < 0) {
+        return;
+    }
+    PendingCommand = static_cast<uint32_t>(value);
+    CharacterListRow = DeadListRow = 6;
+    switch (static_cast<uint32_t>(value)) {
+        case kCommandDepart:
+            ScenarioListShown = 0;
+            if (PartyCount() == 0) {
+                Refuse("パーティー編成を行って下さい", nullptr, 12, 6, 14, 1);
+            } else if (PartyLacksEquipment()) {
+                Refuse("パーティー内に装備不足の", "キャラクターが存在します", 13, 5, 12, 2);
+            } else {
+                ScenarioListShown = 1;
+                OpenScenarioList();
+            }
+            break;
+        case kCommandTown:
+            if (OpenCharacterList(4, false, false) == 0) {
+                Refuse("町へ行けるキャラクターがいません", "　キャラクターを作成して下さい　", 11, 5, 16, 2);
+            } else {
+                RequestTownViewBgm();
+                BackgroundKind = kBackgroundTown;
+                if (GameTownScreen != nullptr) GameTownScreen->RedrawFrame();
+            }
+            break;
+        case kCommandWarehouse:
+            if (OpenCharacterList(4, false, false) == 0) {
+                Refuse("倉庫へ出かけられるキャラクターがいません", "　　　キャラクターを作成して下さい", 9, 5, 20, 2);
+            }
+            break;
+        case kCommandViewParty:
+            if (OpenCharacterList(2, false, false) == 0) {
+                Refuse("パーティー編成を行って下さい", nullptr, 12, 6, 14, 1);
+            }
+            break;
+        case kCommandFormParty: BeginFormParty(); break;
+        case kCommandDissolveParty:
+            if (PartyCount() == 0) {
+                Refuse("パーティー編成を行って下さい", nullptr, 12, 6, 14, 1);
+            } else {
+                Talk("パーティーを解散します", "よろしいですか？　　　", kAttrNormal, 11, 11, 12, 2);
+            }
+            break;
+        case kCommandSave:
+            BuildSaveSlotMenu(TownMenuList(kListSave), SlotMenu::Save);
+            OpenWindow(TownMenuList(kListSave), kListSave, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false);
+            break;
+        case kCommandLoad:
+            CloseWindow(kListMainMenu);
+            GameLoaded = 0;
+            break;
+        case kCommandChangeJob:
+            if (OpenCharacterList(4, false, false) == 0) {
+                Refuse("変更できるキャラクターがいません", nullptr, 11, 6, 16, 1);
+            }
+            break;
+        case kCommandPassTime:
+            if (RosterCount() == 0) {
+                Refuse("キャラクターがいないので", "　時間を進められません　", 13, 5, 12, 2);
+            } else {
+                OpenPassTimeWindow();
+            }
+            break;
+        case kCommandShareGold:
+            if (RosterCount() == 0) {
+                Refuse("キャラクターを作成して下さい", nullptr, 12, 6, 14, 1);
+            } else {
+                OpenGoldDistribution(false);
+            }
+            break;
+        case kCommandViewCharacter:
+            if (OpenCharacterList(1, false, false) == 0) {
+                Refuse("表示できるキャラクターがいません", "　キャラクターを作成して下さい　", 11, 5, 16, 2);
+            }
+            break;
+        case kCommandCreate:
+            if (RosterCount() >= kRosterSize) {
+                Refuse("作成できるキャラクターは", "１０人までです", 13, 5, 12, 2);
+            } else {
+                OpenCreationWindow();
+            }
+            break;
+        case kCommandDelete:
+            if (OpenCharacterList(1, true, false) == 0) {
+                Refuse("削除できるキャラクターがいません", nullptr, 11, 6, 16, 1);
+            } else {
+                OpenDeletePanel();
+            }
+            break;
+        case kCommandSettings: OpenSystemSettings(); break;
+        case kCommandQuit:
+            OpenWindow(TownMenuList(kListQuit), kListQuit, 12, 12, 9, 2, 0, 0, kWindowDisplay, true, false);
+            break;
+        default: break;
+    }
+}
+
+void Town::TalkIdle() {
+    if (PictureZoom & kZoomInRunning) {
+        return;
+    }
+    if (KeeperPictureShown != 0) {
+        if (CurrentFacility == kNoFacility) {
+            CloseWindow(kWindowTalk);
+        } else if (CurrentFacility >= 0 && CurrentFacility < kFacilityCount) {
+            FacilityTalkIdle();
+        }
+        return;
+    }
+    if (RemakeState != kRemakeIdle) {
+        OpenYesNo(17, 12);
+        return;
+    }
+    if (InnState == 1) {
+        OpenInnItemsWindow();
+        InnState = 2;
+        return;
+    }
+    switch (PendingCommand) {
+        case kCommandDepart:
+            if (ScenarioListShown != 0 && !(ScenarioHasGuest != 0 && PartyCount() == kPartySize)) {
+                OpenYesNo(32, 18);
+            } else {
+                CloseWindow(kWindowTalk);
+            }
+            break;
+        case kCommandDissolveParty:
+            if (PartyCount() > 0) OpenYesNo(24, 12);
+            else CloseWindow(kWindowTalk);
+            break;
+        case kCommandSave:
+        case kCommandLoad: OpenYesNo(23, static_cast<int32_t>(ChosenSaveSlot() + 9)); break;
+        case kCommandDelete:
+            if (LastCharacterListCount() > 0) OpenYesNo(18, 17);
+            else CloseWindow(kWindowTalk);
+            break;
+        default: CloseWindow(kWindowTalk); break;
+    }
+}
+
+void Town::YesNo(int32_t value) {
+    if (value == 0) {
+        PlaySe(kSeYes, false);
+        // A re-make question answered yes starts the re-make; no command may act on it.
+        if (RemakeState != kRemakeIdle) {
+            CloseWindow(kWindowYesNo);
+            RemakeState = kRemakeYes;
+            return;
+        }
+        if (InnState != 0) {
+            AnswerInnQuestion(true);
+        } else {
+            switch (PendingCommand) {
+                case kCommandDepart: DepartOnScenario(); break;
+                case kCommandDissolveParty: {
+                    Saved.partyCount = 0;
+                    for (int32_t& index : Saved.partyIndex) index = kNoMember;
+                    MenuItem* names = TownMenuList(kListParty);
+                    for (uint32_t i = 0; i < kPartySize; ++i) names[i].glyph[0] = kGlyphEnd;
+                    break;
+                }
+                case kCommandSave:
+                case kCommandLoad: AnswerSaveOrLoad(); break;
+                case kCommandDelete: DeleteChosenCharacter(); break;
+                case kCommandQuit:
+                    FadeOut(16, 0);
+                    ClearScreen();
+                    QuitRequested = 1;
+                    platform::PostQuit(0);
+                    break;
+                default: break;
+            }
+        }
+        CloseWindow(kWindowYesNo);
+    } else if (value == 1 || value == kValueBack) {
+        PlaySe(kSeNo, false);
+        CloseWindow(TopId());
+        if (RemakeState == kRemakeAsked) {
+            RemakeState = kRemakeNo;
+        }
+        if (InnState != 0) {
+            AnswerInnQuestion(false);
+        }
+    } else {
+        CloseWindow(kWindowYesNo);
+    }
+}
+
+// The quit question asks once more when it has opened; the answer comes back to the yes/no.
+void Town::QuitQuestion() { OpenYesNo(23, 12); }
