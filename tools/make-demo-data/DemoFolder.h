@@ -29,3 +29,4 @@ bool AddPlaceholderDemoData(DemoFolder& demo);
 bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
+bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font

@@ -15,6 +15,7 @@ const AddDemoData kParts[] = {
     AddSheetDemoData,
     AddSoundDemoData,
     AddTextDemoData,
+    AddTownDemoData,
 };
 
 bool WriteArchive(const DemoFolder& demo, const std::string& relativePath,
