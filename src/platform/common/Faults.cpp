@@ -1,15 +1,18 @@
 #include "platform/common/Faults.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
-#include <vector>
 
 namespace platform::common {
 namespace {
 
 std::atomic<int> g_faults[static_cast<int>(CommonFault::Count)];
 std::mutex g_openMutex;
-std::vector<std::string> g_opens;
+// Counts by path: a long session opens the same few files again and again, so this stays small
+// where a list of every open would grow for as long as the game runs.
+std::map<std::string, int> g_opens;
+int g_openTotal = 0;
 
 }  // namespace
 
@@ -28,19 +31,20 @@ bool TakeFault(CommonFault fault) {
 
 void CountOpen(const std::string& gamePath) {
     std::lock_guard lock(g_openMutex);
-    g_opens.push_back(gamePath);
+    ++g_opens[gamePath];
+    ++g_openTotal;
 }
 
 int OpenCount() {
     std::lock_guard lock(g_openMutex);
-    return static_cast<int>(g_opens.size());
+    return g_openTotal;
 }
 
 int OpenCount(const std::string& gamePathSubstring) {
     std::lock_guard lock(g_openMutex);
     int n = 0;
-    for (const std::string& path : g_opens) {
-        if (path.find(gamePathSubstring) != std::string::npos) ++n;
+    for (const auto& [path, count] : g_opens) {
+        if (path.find(gamePathSubstring) != std::string::npos) n += count;
     }
     return n;
 }
@@ -50,6 +54,7 @@ void ResetCommonState() {
     {
         std::lock_guard lock(g_openMutex);
         g_opens.clear();
+        g_openTotal = 0;
     }
     ResetFolders();
 }
