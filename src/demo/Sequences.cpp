@@ -1,9 +1,8 @@
 #include "demo/Sequences.h"
 
-// PENDING: each frame of these sequences is built with the opening, title and ending.
-void OpeningFrame() {}
-void TitleDemoFrame() {}
-void BeginTitleSequence() {}
+#include "app/GameGlobals.h"
+
+// PENDING: the ending is not built yet; its frame does nothing.
 void EndingFrame() {}
 
-bool SequenceFrameBuilt(uint16_t) { return false; }
+bool SequenceFrameBuilt(uint16_t mode) { return mode == kModeOpening || mode == kModeTitle; }

@@ -1,15 +1,14 @@
 #pragma once
-// The frames of the opening, the title intro and the ending.
+// The frames of the opening, the title intro and the ending, as the main loop calls them.
 #include <cstdint>
 
-// PENDING: the opening player is not built yet; its frame does nothing.
-void OpeningFrame();
-// PENDING: the title intro is not built yet.
-void TitleDemoFrame();
-void BeginTitleSequence();
+#include "demo/OpeningPlayer.h"
+#include "demo/TitleIntro.h"
+
 // PENDING: the ending is not built yet.
 void EndingFrame();
 
-// PENDING: false for every mode until its sequence is built. The main loop treats a mode
-// whose frame is not built like any mode without a frame: it waits for the next event.
+// True for the modes whose frame is built (the opening and the title intro). The main loop
+// treats a mode whose frame is not built like any mode without a frame: it waits for the next
+// event.
 bool SequenceFrameBuilt(uint16_t mode);

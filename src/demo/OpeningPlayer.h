@@ -1,0 +1,66 @@
+#pragma once
+// The opening (game mode 1): the player's frame clock at 15 frames a second, its sound cues and
+// its hand-over to the title intro. A key, a click, the end of the movie or the Opening setting
+// starts the title intro.
+#include <cstdint>
+#include <string>
+
+#include "platform/Display.h"
+
+// FrameResult bits of OpeningPlayer::PlayFrame.
+enum : uint16_t {
+    kFrameCueStarted = 1,
+    kFrameLastReached = 4,
+};
+
+constexpr int kCueCount = 16;
+constexpr uint32_t kDefaultLastFrame = 1800;  // two minutes
+
+class OpeningPlayer {
+public:
+    // Makes the player ready; false when it already was (nothing changes then).
+    bool InitPlayer();
+    // Reads the opening script; false when it cannot be read (the player then has no tracks).
+    bool LoadScript(const std::string& path, const char* folder0, const char* folder1, const char* folder2);
+    void RestartPlayback();
+    void PausePlayback();
+    void ResumePlayback();
+    // Plays one frame when it is due: cues, drawing and presentation; returns FrameResult bits.
+    uint16_t PlayFrame();
+    void SeekFrame(uint16_t frame);
+    void ShutdownPlayer();
+    // 1 when a cue that had not fired holds the frame (it fires now), else 0.
+    int CheckSoundCues(uint16_t frame);
+    // The back surface onto the screen.
+    void Present();
+
+    uint16_t cueStart[kCueCount] = {};
+    uint16_t cueEnd[kCueCount] = {};
+    uint32_t cueFired[kCueCount] = {};
+    uint32_t currentFrame = 0;
+    uint32_t lastFrame = kDefaultLastFrame;
+    uint32_t startTick = 0;
+    uint32_t pauseTick = 0;
+    uint32_t paused = 0;
+    uint32_t frameBase = 0;
+    uint32_t playing = 0;
+    uint32_t initialised = 0;
+    std::string scriptPath;
+};
+
+extern OpeningPlayer GameOpeningPlayer;
+
+// The three picture archives that archive entries of the script name.
+constexpr int kArchiveSlots = 3;
+constexpr int kArchiveSlotNameSize = 20;
+extern char ArchiveSlotName[kArchiveSlots][kArchiveSlotNameSize];
+void SetArchiveName(int slot, const char* name);
+
+// Fills the rectangle of the surface, or all of it, with palette index 0.
+void ClearBackBuffer(platform::SurfaceId surface, const platform::Rect* rect);
+
+// Set while the next opening frame must start the player (at start-up and after each hand-over).
+extern uint32_t OpeningFirstFrame;
+
+// The mode-1 frame.
+void OpeningFrame();

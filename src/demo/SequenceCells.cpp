@@ -1,0 +1,94 @@
+#include "demo/SequenceCells.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/FramePacing.h"
+
+StarRecord Stars[kStarCount] = {};
+uint8_t SequenceCellMaps[2][kCellRows][kCellColumns] = {};
+
+namespace {
+
+constexpr int kScreenW = 640;
+constexpr int kScreenH = 480;
+constexpr int kFontSheetWidth = 256;
+constexpr int kFontColumns = 16;
+constexpr int kFontRowPitch = 32;
+constexpr uint8_t kFirstCode = 32;
+constexpr uint8_t kLastCode = 159;
+constexpr uint8_t kClear = 248;
+
+struct CellSpan {
+    int left, top, right, bottom;  // inclusive cell bounds; empty when right < left
+};
+
+CellSpan CellsOf(int x, int y, int width, int height) {
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + width, kScreenW), bottom = std::min(y + height, kScreenH);
+    if (right <= left || bottom <= top) {
+        return {0, 0, -1, -1};
+    }
+    return {left / kSequenceCell, top / kSequenceCell, (right - 1) / kSequenceCell, (bottom - 1) / kSequenceCell};
+}
+
+}  // namespace
+
+uint8_t (*CurrentCellMap())[kCellColumns] { return SequenceCellMaps[PageFlag & 1]; }
+
+void ClearCellMaps() { std::memset(SequenceCellMaps, 0, sizeof(SequenceCellMaps)); }
+
+void SetCellsBoth(int x, int y, int width, int height, uint8_t value) {
+    const CellSpan s = CellsOf(x, y, width, height);
+    for (int row = s.top; row <= s.bottom; ++row) {
+        for (int column = s.left; column <= s.right; ++column) {
+            SequenceCellMaps[0][row][column] = value;
+            SequenceCellMaps[1][row][column] = value;
+        }
+    }
+}
+
+void MarkCells(uint8_t (*map)[kCellColumns], int x, int y, int width, int height, uint8_t bits) {
+    const CellSpan s = CellsOf(x, y, width, height);
+    for (int row = s.top; row <= s.bottom; ++row) {
+        for (int column = s.left; column <= s.right; ++column) {
+            map[row][column] |= bits;
+        }
+    }
+}
+
+bool AnyCellHas(uint8_t (*map)[kCellColumns], int x, int y, int width, int height, uint8_t bits) {
+    const CellSpan s = CellsOf(x, y, width, height);
+    for (int row = s.top; row <= s.bottom; ++row) {
+        for (int column = s.left; column <= s.right; ++column) {
+            if (map[row][column] & bits) return true;
+        }
+    }
+    return false;
+}
+
+void DrawPictureGlyph(uint8_t* picture, const uint8_t* font, uint8_t c, int x, int y) {
+    if (c < kFirstCode || c > kLastCode) {
+        return;
+    }
+    const int sourceX = kGlyphWidth * ((c - kFirstCode) % kFontColumns);
+    const int sourceY = kFontRowPitch * ((c - kFirstCode) / kFontColumns);
+    for (int row = 0; row < kGlyphHeight; ++row) {
+        const int py = y + row;
+        if (py < 0 || py >= kScreenH) continue;
+        const uint8_t* source = font + (sourceY + row) * kFontSheetWidth + sourceX;
+        for (int column = 0; column < kGlyphWidth; ++column) {
+            const int px = x + column;
+            if (px >= 0 && px < kScreenW && source[column] != kClear) {
+                picture[py * kScreenW + px] = source[column];
+            }
+        }
+    }
+}
+
+void CopyCell(uint8_t* target, const uint8_t* source, int column, int row) {
+    const size_t first = static_cast<size_t>(row) * kSequenceCell * kScreenW + static_cast<size_t>(column) * kSequenceCell;
+    for (int line = 0; line < kSequenceCell; ++line) {
+        std::memcpy(target + first + line * kScreenW, source + first + line * kScreenW, kSequenceCell);
+    }
+}

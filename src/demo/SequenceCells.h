@@ -1,0 +1,47 @@
+#pragma once
+// What the title intro and the ending share: the star table, the maps of changed 8x8 cells (one
+// per display page) and the 16x24 picture font of their English texts. Both sequences draw in
+// software into the work buffer over a background kept in the archive's staging buffer and
+// present only the cells that changed.
+#include <cstddef>
+#include <cstdint>
+
+struct StarRecord {
+    uint32_t delay;  // 0: moving and drawn; otherwise frames until it may come back
+    int32_t x, y;    // top-left pixel on the screen
+    uint32_t layer;  // speed layer 0, 1 or 2
+    uint32_t phase;  // twinkle phase 0..3
+    int32_t sourceLeft, sourceTop, sourceRight, sourceBottom;  // clipped rectangle in the sheet
+    int32_t screenX, screenY;                                   // where it is drawn
+};
+static_assert(sizeof(StarRecord) == 44);
+
+constexpr int kStarCount = 256;
+extern StarRecord Stars[kStarCount];
+
+constexpr int kCellColumns = 80;
+constexpr int kCellRows = 60;
+constexpr int kSequenceCell = 8;
+// Bit 1: drawn this frame (present it); bit 2: restore it from the background before drawing.
+enum : uint8_t { kCellDrawn = 1, kCellRestore = 2, kCellBoth = 3 };
+extern uint8_t SequenceCellMaps[2][kCellRows][kCellColumns];
+
+// The map of the page being composed.
+uint8_t (*CurrentCellMap())[kCellColumns];
+void ClearCellMaps();
+// Sets `value` in both maps for every cell the pixel rectangle touches (clipped to the screen).
+void SetCellsBoth(int x, int y, int width, int height, uint8_t value);
+// Ors bit `bits` into one map for every cell the rectangle touches.
+void MarkCells(uint8_t (*map)[kCellColumns], int x, int y, int width, int height, uint8_t bits);
+bool AnyCellHas(uint8_t (*map)[kCellColumns], int x, int y, int width, int height, uint8_t bits);
+
+// The picture font: 16 x 24 glyphs of the codes 32..159 in a 256 x 256 sheet.
+constexpr int kGlyphWidth = 16;
+constexpr int kGlyphHeight = 24;
+constexpr size_t kPictureFontBytes = 65536;
+// Draws the glyph of character c at (x, y) of a 640 x 480 picture, colour 248 skipped; codes
+// outside the font draw nothing.
+void DrawPictureGlyph(uint8_t* picture, const uint8_t* font, uint8_t c, int x, int y);
+
+// Copies one 8 x 8 cell between two 640 x 480 pictures.
+void CopyCell(uint8_t* target, const uint8_t* source, int column, int row);
