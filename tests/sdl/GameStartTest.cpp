@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,12 @@ protected:
         setenv("VELMORAND_DIR", folder_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+        // The title sequence opens the main archive at start-up; one without members will do.
+        std::FILE* archive = std::fopen((folder_ / "TOWNDAT.BIN").c_str(), "wb");
+        ASSERT_NE(archive, nullptr);
+        const unsigned char noMembers[2] = {0, 0};
+        std::fwrite(noMembers, 1, sizeof(noMembers), archive);
+        std::fclose(archive);
     }
     void TearDown() override {
         std::error_code ignored;

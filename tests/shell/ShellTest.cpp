@@ -32,6 +32,13 @@ protected:
         HeadlessTest::SetUp();
         hl::SetInstantVerticalBlank(true);
         SetStartupTrace(&trace);
+        WriteEmptyMainArchive();
+    }
+    // The title sequence opens the main archive at start-up; one without members is enough
+    // for the shell.
+    static void WriteEmptyMainArchive() {
+        const uint8_t noMembers[2] = {0, 0};
+        ASSERT_TRUE(platform::ReplaceFile("TOWNDAT.BIN", noMembers, sizeof(noMembers)));
     }
     void TearDown() override {
         SetStartupTrace(nullptr);
@@ -92,6 +99,8 @@ TEST_F(ShellTest, FailuresThatEndTheStartWithABox) {
         SCOPED_TRACE(c.text);
         hl::Reset();
         hl::SetInstantVerticalBlank(true);
+        platform::SetProgramFolder(Program().Path());
+        platform::SetCurrentFolder(Program().Path());
         hl::SettingsKey(kSettingsKey)["DSound"] = 0;  // no effect files here: no sound boxes
         trace.clear();
         hl::InjectFault(c.fault);
