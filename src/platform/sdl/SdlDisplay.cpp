@@ -37,6 +37,10 @@ struct DisplayState {
     sdl::TexturePtr texture;
     std::vector<Surface> surfaces;  // 0 and 1 are the pages
     sdl::ArgbTable argb{};
+    // What the window shows now: an unchanged picture is not drawn again, so a still screen
+    // costs next to nothing even on a renderer that scales in software.
+    std::vector<uint8_t> shownPixels;
+    sdl::ArgbTable shownArgb{};
     SteadyClock::time_point blankOrigin{};
     uint32_t blankCount = 0;
 };
@@ -65,11 +69,19 @@ Surface MakeSurface(int width, int height) {
 
 void ResetPaletteTable() { State().argb.fill(0xFF000000u); }
 
-// Draws the front page into the window now.
-void Present() {
+bool SameAsShown(const DisplayState& s, const Surface& front) {
+    return s.shownPixels == front.pixels && s.shownArgb == s.argb;
+}
+
+// Draws the front page into the window now, unless the window shows that picture already (a
+// forced present redraws anyway: the window's content was lost).
+void Present(bool force = false) {
     DisplayState& s = State();
     Surface* front = Find(kFrontPage);
     if (!s.renderer || !s.texture || front == nullptr) return;
+    if (!force && SameAsShown(s, *front)) return;
+    s.shownPixels = front->pixels;
+    s.shownArgb = s.argb;
     void* texels = nullptr;
     int texPitch = 0;
     if (SDL_LockTexture(s.texture.get(), nullptr, &texels, &texPitch) != 0) return;
@@ -95,7 +107,7 @@ common::PixelView ViewOf(Surface& surface) {
 }  // namespace
 
 namespace sdl {
-void RepresentFrontPage() { Present(); }
+void RepresentFrontPage() { Present(true); }
 }  // namespace sdl
 
 bool OpenDisplay() {
