@@ -33,7 +33,7 @@ std::string WorkingDirectory() {
 
 // Absolute, without trailing slashes (except the root itself).
 std::string CleanFolder(std::string path) {
-    if (path.empty()) path = ".";
+    if (path.empty()) path.push_back('.');
     if (path[0] != '/') path = WorkingDirectory() + "/" + path;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
