@@ -23,6 +23,7 @@
 #include "demo/TitleIntro.h"
 #include "platform/headless/Headless.h"
 #include "gamedata/Random.h"
+#include "support/GameSupport.h"
 #include "support/Harness.h"
 
 namespace demotest {
@@ -33,17 +34,9 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kW) * kH;
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes Entries(const std::vector<PaletteEntry>& palette) {
-    Bytes bytes;
-    for (const PaletteEntry& e : palette) bytes.insert(bytes.end(), {e.r, e.g, e.b, e.flags});
-    return bytes;
+    return testsupport::PaletteBytes(palette);
 }
-
-inline bool SameColours(const PaletteEntry* a, const std::vector<PaletteEntry>& b) {
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
-    }
-    return true;
-}
+using testsupport::SameColours;
 
 // Every glyph of the picture font is a solid box in colour 16 + (row of the glyph's cell) mod 16.
 inline Bytes PictureFont() {

@@ -23,6 +23,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundEffects.h"
+#include "support/GameSupport.h"
 #include "support/Harness.h"
 #include "town/Town.h"
 #include "town/TownMenus.h"
@@ -45,17 +46,9 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kW) * kH;
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes Entries(const std::vector<PaletteEntry>& palette) {
-    Bytes bytes;
-    for (const PaletteEntry& e : palette) bytes.insert(bytes.end(), {e.r, e.g, e.b, e.flags});
-    return bytes;
+    return testsupport::PaletteBytes(palette);
 }
-
-inline bool SameColours(const PaletteEntry* a, const std::vector<PaletteEntry>& b) {
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
-    }
-    return true;
-}
+using testsupport::SameColours;
 
 // A 640x480 background whose pixels (16..111) tell their place, then its 96 colours.
 inline Bytes BackgroundMember(int seed, uint8_t tag) {
@@ -172,30 +165,9 @@ protected:
     }
 
     // Loads 79 short tones as the effects, so that what plays can be read back.
-    void StartEffects() {
-        EfcFlag = 1;
-        DSound = 1;
-        VolumeSE = 9;
-        const datakit::Bytes wav = datakit::MakePcmWav(1, 22050, 16, datakit::TonePcm(1, 22050, 880, 20, 0.5));
-        for (int id = 0; id < kSeCount; ++id) {
-            ASSERT_TRUE(Program().Write(std::string("SE/") + SeNames[id] + ".WAV", std::string(wav.begin(), wav.end())));
-        }
-        InitSoundEffects();
-        ASSERT_EQ(SoundReady, 1);
-        platform::headless::ClearAudioEvents();
-    }
+    void StartEffects() { ASSERT_TRUE(testsupport::StartTestEffects(Program())); }
     // Effect numbers started since the last call, in order.
-    static std::vector<int> PlayedEffects() {
-        std::vector<int> played;
-        for (const auto& e : platform::headless::AudioEvents()) {
-            if (e.kind != platform::headless::AudioEvent::Kind::VoicePlay) continue;
-            for (int id = 0; id < kSeCount; ++id) {
-                if (SeMasters[id] != 0 && SeMasters[id] == e.sample) played.push_back(id);
-            }
-        }
-        platform::headless::ClearAudioEvents();
-        return played;
-    }
+    static std::vector<int> PlayedEffects() { return testsupport::PlayedEffects(); }
 
     FontBuffers fonts;
     TownScreen screen;

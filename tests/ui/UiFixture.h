@@ -14,6 +14,7 @@
 #include "datakit/WavWriter.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundEffects.h"
+#include "support/GameSupport.h"
 #include "support/Harness.h"
 #include "ui/FontBuffers.h"
 #include "ui/MenuInput.h"
@@ -61,29 +62,9 @@ protected:
     }
 
     // Loads 79 short tones as the effects, so that what plays can be read back.
-    void StartEffects() {
-        EfcFlag = 1;
-        DSound = 1;
-        VolumeSE = 9;
-        const datakit::Bytes wav = datakit::MakePcmWav(1, 22050, 16, datakit::TonePcm(1, 22050, 880, 20, 0.5));
-        for (int id = 0; id < kSeCount; ++id) {
-            ASSERT_TRUE(Program().Write(std::string("SE/") + SeNames[id] + ".WAV", std::string(wav.begin(), wav.end())));
-        }
-        InitSoundEffects();
-        ASSERT_EQ(SoundReady, 1);
-    }
+    void StartEffects() { ASSERT_TRUE(testsupport::StartTestEffects(Program())); }
     // Effect numbers started since the last call, in order.
-    static std::vector<int> PlayedEffects() {
-        std::vector<int> played;
-        for (const auto& e : platform::headless::AudioEvents()) {
-            if (e.kind != platform::headless::AudioEvent::Kind::VoicePlay) continue;
-            for (int id = 0; id < kSeCount; ++id) {
-                if (SeMasters[id] != 0 && SeMasters[id] == e.sample) played.push_back(id);
-            }
-        }
-        platform::headless::ClearAudioEvents();
-        return played;
-    }
+    static std::vector<int> PlayedEffects() { return testsupport::PlayedEffects(); }
 
     FontBuffers fonts;
 };
