@@ -257,8 +257,15 @@ TEST_F(SaveGameTest, AFailedSaveKeepsTheOldSlot) {
     ASSERT_TRUE(LoadGame(1));
     Saved.roster[0].gold = 99;
     Warehouse.stockFlags[3] = 1;
-    for (platform::headless::Fault fault : {platform::headless::Fault::Write, platform::headless::Fault::Rename}) {
-        platform::headless::InjectFault(fault, 1);
+    struct Failure {
+        platform::headless::Fault fault;
+        int after;  // calls of that kind that still succeed
+    };
+    // The write of either file, the first rename, or the second rename after the first went in.
+    for (const Failure& f : {Failure{platform::headless::Fault::Write, 0}, Failure{platform::headless::Fault::Write, 1},
+                             Failure{platform::headless::Fault::Rename, 0}, Failure{platform::headless::Fault::Rename, 1}}) {
+        SCOPED_TRACE(f.after);
+        platform::headless::InjectFaultAfter(f.fault, f.after);
         const size_t boxes = platform::headless::MessageBoxes().size();
         EXPECT_FALSE(SaveGame(1, 0));
         EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);

@@ -156,6 +156,27 @@ TEST_F(FilesTest, AFailedRenameLeavesNoTemporaryBehind) {
     ASSERT_TRUE(Program().MakeFolder("Save/SLOT"));  // a folder cannot be replaced by a file
     EXPECT_FALSE(ReplaceFiles({{"SAVE\\SAVE0.DAT", "new0", 4}, {"SAVE\\SLOT", "x", 1}}));
     EXPECT_EQ(Program().List("Save"), (std::vector<std::string>{"SAVE1.DAT", "SLOT", "Save0.dat"}));
+    EXPECT_EQ(Program().Read("Save/Save0.dat"), "old0") << "the file already replaced is put back";
+}
+
+TEST_F(FilesTest, APairIsReplacedWholeOrNotAtAll) {
+    // The second rename fails after the first went through: the first old file comes back.
+    platform::headless::InjectFaultAfter(platform::headless::Fault::Rename, 1);
+    EXPECT_FALSE(ReplaceFiles({{"SAVE\\SAVE0.DAT", "new0", 4}, {"SAVE\\SAVE1.DAT", "new1", 4}}));
+    EXPECT_EQ(Program().Read("Save/Save0.dat"), "old0");
+    EXPECT_EQ(Program().Read("Save/SAVE1.DAT"), "old1");
+    EXPECT_EQ(Program().List("Save"), (std::vector<std::string>{"SAVE1.DAT", "Save0.dat"}));
+
+    // A new file without a predecessor is taken away again.
+    platform::headless::InjectFaultAfter(platform::headless::Fault::Rename, 1);
+    EXPECT_FALSE(ReplaceFiles({{"SAVE\\SAVE2.DAT", "new2", 4}, {"SAVE\\SAVE1.DAT", "new1", 4}}));
+    EXPECT_EQ(Program().List("Save"), (std::vector<std::string>{"SAVE1.DAT", "Save0.dat"}));
+
+    // Without a fault both go in and nothing is left beside them.
+    EXPECT_TRUE(ReplaceFiles({{"SAVE\\SAVE0.DAT", "new0", 4}, {"SAVE\\SAVE1.DAT", "new1", 4}}));
+    EXPECT_EQ(Program().Read("Save/Save0.dat"), "new0");
+    EXPECT_EQ(Program().Read("Save/SAVE1.DAT"), "new1");
+    EXPECT_EQ(Program().List("Save"), (std::vector<std::string>{"SAVE1.DAT", "Save0.dat"}));
 }
 
 TEST_F(FilesTest, ListFilesMatchesWildcardsWithoutRegardToCase) {

@@ -8,8 +8,9 @@ namespace platform::common {
 
 enum class CommonFault : int { Open, Read, Write, Rename, Allocate, Count };
 
-// The next `count` calls of that kind fail; 0 clears.
-void SetFault(CommonFault fault, int count);
+// The next `count` calls of that kind fail; 0 clears. With `after`, that many calls succeed
+// first.
+void SetFault(CommonFault fault, int count, int after = 0);
 // True when this call must fail (and uses up one of the injected failures).
 bool TakeFault(CommonFault fault);
 

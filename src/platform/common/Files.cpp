@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/common/Faults.h"
 #include "platform/common/HostFiles.h"
@@ -147,6 +148,38 @@ bool WriteTemporary(const common::HostFileContent& file, std::string& temp) {
     return close(fd) == 0 && ok;
 }
 
+// An old file kept under a second name (a hard link) while its replacement goes into place.
+struct OldFile {
+    std::string keptPath;  // empty: there was no old file, or it could not be kept
+    bool existed = false;
+};
+
+OldFile KeepOldFile(const std::string& hostPath) {
+    OldFile old;
+    struct stat st;
+    old.existed = lstat(hostPath.c_str(), &st) == 0;
+    if (!old.existed) return old;
+    // A leftover of an earlier run that died half-way is stale: the live file is the truth.
+    const std::string kept = hostPath + ".old" + std::to_string(getpid());
+    unlink(kept.c_str());
+    if (link(hostPath.c_str(), kept.c_str()) == 0) old.keptPath = kept;
+    return old;
+}
+
+void PutOldFileBack(OldFile& old, const std::string& hostPath) {
+    if (!old.keptPath.empty()) {
+        rename(old.keptPath.c_str(), hostPath.c_str());
+        old.keptPath.clear();
+    } else if (!old.existed) {
+        unlink(hostPath.c_str());  // the new file had no predecessor: take it away again
+    }
+}
+
+void ForgetOldFile(OldFile& old) {
+    if (!old.keptPath.empty()) unlink(old.keptPath.c_str());
+    old.keptPath.clear();
+}
+
 void SyncFolderOf(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
@@ -206,12 +239,19 @@ bool ReplaceHostFiles(const std::vector<HostFileContent>& files) {
             return false;
         }
     }
+    // The files belong together (a save is two files): keep the old ones under a second name
+    // until every new one is in place, so that a rename failing half-way can put them back.
+    std::vector<OldFile> old;
+    for (const HostFileContent& file : files) old.push_back(KeepOldFile(file.hostPath));
     for (size_t i = 0; i < files.size(); ++i) {
         if (TakeFault(CommonFault::Rename) || rename(temps[i].c_str(), files[i].hostPath.c_str()) != 0) {
             RemoveTemporaries(temps, i);
+            for (size_t j = 0; j < i; ++j) PutOldFileBack(old[j], files[j].hostPath);
+            for (size_t j = i; j < files.size(); ++j) ForgetOldFile(old[j]);
             return false;
         }
     }
+    for (OldFile& kept : old) ForgetOldFile(kept);
     for (const HostFileContent& file : files) SyncFolderOf(file.hostPath);
     return true;
 }

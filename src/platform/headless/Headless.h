@@ -69,6 +69,9 @@ enum class Fault : uint8_t {
 };
 // The next `count` calls of that kind fail; 0 clears.
 void InjectFault(Fault fault, int count = 1);
+// For the file and memory faults (Open, Read, Write, Rename, Allocate): `after` calls succeed
+// first, then `count` fail.
+void InjectFaultAfter(Fault fault, int after, int count = 1);
 // Opens attempted since the last reset (successful or not), by game path.
 int OpenCount();
 int OpenCount(const std::string& gamePathSubstring);

@@ -104,6 +104,13 @@ void InjectFault(Fault fault, int count) {
     }
 }
 
+void InjectFaultAfter(Fault fault, int after, int count) {
+    common::CommonFault common;
+    if (fault < Fault::Count && CommonFaultOf(fault, common)) {
+        common::SetFault(common, count, after);
+    }
+}
+
 int OpenCount() { return common::OpenCount(); }
 int OpenCount(const std::string& gamePathSubstring) { return common::OpenCount(gamePathSubstring); }
 
