@@ -6,6 +6,7 @@
 #include "field/Actor.h"
 #include "field/FieldCommandBar.h"
 #include "platform/headless/Headless.h"
+#include "support/GameSupport.h"
 #include "support/Harness.h"
 
 namespace {
@@ -149,14 +150,8 @@ TEST_F(InputTest, JoystickAtRestLeavesTheKeyboardAndTheMouseAlone) {
 
 TEST_F(InputTest, PointerSteersByItsDirectionFromTheLeader) {
     GameMode = kModeScenario;
-    ScrollPos = 0;
-    AutoScroll = 0;
-    LastScrollColumn = 60;
+    testsupport::PlaceLeader(200, 200, 12, 14);
     Actor& leader = ActorTable[0];
-    leader.x = 200;
-    leader.y = 200;
-    leader.col = 12;
-    leader.row = 14;
     const int cx = 200 + 16, cy = 200 + 24;  // the centre of the leader's body
     struct Case {
         int dx, dy;

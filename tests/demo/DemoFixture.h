@@ -33,9 +33,7 @@ constexpr int kH = 480;
 constexpr size_t kScreenBytes = static_cast<size_t>(kW) * kH;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes Entries(const std::vector<PaletteEntry>& palette) {
-    return testsupport::PaletteBytes(palette);
-}
+using testsupport::PaletteBytes;
 using testsupport::SameColours;
 
 // Every glyph of the picture font is a solid box in colour 16 + (row of the glyph's cell) mod 16.
@@ -54,7 +52,7 @@ inline Bytes StarFile() {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 256; ++x)
                 file[static_cast<size_t>(sheet) * 4096 + y * 256 + x] = (x % 16 < 8 && y < 8) ? static_cast<uint8_t>(16 + x / 16) : 248;
-    const Bytes palettes = Entries(datakit::TaggedPalette(64, 40));
+    const Bytes palettes = PaletteBytes(datakit::TaggedPalette(64, 40));
     std::memcpy(file.data() + 8256, palettes.data(), palettes.size());
     return file;
 }
@@ -88,9 +86,9 @@ protected:
             for (int x = 0; x < 40; ++x) foreground[static_cast<size_t>(y) * kW + x] = 99;
         const std::vector<datakit::ArchiveMember> members = {
             {"SFONTM1.DAT", PictureFont(), true},
-            {"SFONTM1.RGB", Entries(datakit::TaggedPalette(16, 30))},
+            {"SFONTM1.RGB", PaletteBytes(datakit::TaggedPalette(16, 30))},
             {"STAR.DAT", StarFile(), true},
-            {"BGTITLE.RGB", Entries(datakit::TaggedPalette(160, 50))},
+            {"BGTITLE.RGB", PaletteBytes(datakit::TaggedPalette(160, 50))},
             {"BGTITLE.DAT", background, true},
             {"SPTITLE.DAT", foreground, true},
             {"KESTRYN.DAT", reveal, true},

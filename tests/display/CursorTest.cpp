@@ -11,6 +11,7 @@
 #include "app/Input.h"
 #include "app/Settings.h"
 #include "display/DisplayFixture.h"
+#include "support/GameSupport.h"
 #include "field/Actor.h"
 #include "field/FieldCommandBar.h"
 
@@ -240,12 +241,7 @@ TEST_F(CursorTest, FieldArrowPointsFromTheLeaderAndShowsWalkOrDash) {
     SubState = 0;
     MouseMode = 1;
     FieldMenuOpen = 0;
-    Actor& leader = ActorTable[0];
-    leader.x = 300;
-    leader.y = 200;
-    leader.col = 18;
-    leader.row = 14;
-    LastScrollColumn = 100;
+    testsupport::PlaceLeader(300, 200, 18, 14);
     const int cx = 316, cy = 224;  // the centre of the leader's body
     struct Case {
         int dx, dy;
@@ -291,12 +287,7 @@ TEST_F(CursorTest, BodyBoxDeadZoneGivesWayToTheShapeUpdate) {
     SubState = 0;
     MouseMode = 1;
     FieldMenuOpen = 0;
-    Actor& leader = ActorTable[0];
-    leader.x = 300;
-    leader.y = 200;
-    leader.col = 18;
-    leader.row = 14;
-    LastScrollColumn = 100;
+    testsupport::PlaceLeader(300, 200, 18, 14);
     platform::headless::SetPointer(316 + 14, 224 + 20);  // in the body box, off the leader
 
     MouseInput = 0;

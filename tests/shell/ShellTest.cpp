@@ -16,6 +16,7 @@
 #include "field/Actor.h"
 #include "platform/headless/Headless.h"
 #include "sound/MusicPlayer.h"
+#include "support/GameSupport.h"
 #include "support/Harness.h"
 
 namespace {
@@ -206,12 +207,7 @@ TEST_F(LoopTest, BackspaceFlipsTheStillViewEveryThirtyFrames) {
 TEST_F(LoopTest, DoubleClickIsTwoPressesLessThan250msApart) {
     GameMode = kModeScenario;
     // The pointer rests on the leader: a double click asks for a dash toggle.
-    Actor& leader = ActorTable[0];
-    leader.x = 200;
-    leader.y = 200;
-    leader.col = 12;
-    leader.row = 14;
-    LastScrollColumn = 60;
+    testsupport::PlaceLeader(200, 200, 12, 14);
     hl::SetPointer(216, 224);
     struct Case {
         uint32_t gap;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/FieldView.h"
 #include "app/Settings.h"
+#include "field/Actor.h"
 #include "datakit/WavWriter.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundEffects.h"
@@ -35,6 +37,17 @@ std::vector<int> PlayedEffects() {
     }
     platform::headless::ClearAudioEvents();
     return played;
+}
+
+void PlaceLeader(int x, int y, int col, int row) {
+    Actor& leader = ActorTable[0];
+    leader.x = x;
+    leader.y = y;
+    leader.col = col;
+    leader.row = row;
+    LastScrollColumn = 100;
+    ScrollPos = 0;
+    AutoScroll = 0;
 }
 
 std::vector<uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette) {

@@ -15,6 +15,11 @@ bool StartTestEffects(const TempDir& program);
 // Effect numbers started since the last call, in order.
 std::vector<int> PlayedEffects();
 
+// Stands the party leader (actor 0) with its body's top-left at pixel (x, y) and its cell at
+// (col, row), on a map wide enough that the leader is away from both edges, with the view at
+// the map's start. The centre of its 32x48 body is (x + 16, y + 24).
+void PlaceLeader(int x, int y, int col, int row);
+
 // A palette as the bytes of a .RGB member: r, g, b, flags per entry.
 std::vector<uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette);
 // True when the first b.size() colours at a match b (the flags are not compared).

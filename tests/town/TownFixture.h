@@ -45,9 +45,7 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kW) * kH;
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes Entries(const std::vector<PaletteEntry>& palette) {
-    return testsupport::PaletteBytes(palette);
-}
+using testsupport::PaletteBytes;
 using testsupport::SameColours;
 
 // A 640x480 background whose pixels (16..111) tell their place, then its 96 colours.
@@ -55,7 +53,7 @@ inline Bytes BackgroundMember(int seed, uint8_t tag) {
     Bytes bytes(kScreenBytes);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) bytes[static_cast<size_t>(y) * kW + x] = static_cast<uint8_t>(16 + (x + 3 * y + seed) % 96);
-    const Bytes colours = Entries(datakit::TaggedPalette(96, tag));
+    const Bytes colours = PaletteBytes(datakit::TaggedPalette(96, tag));
     bytes.insert(bytes.end(), colours.begin(), colours.end());
     return bytes;
 }
@@ -67,7 +65,7 @@ inline Bytes KeeperMember(uint8_t shown, uint8_t tag) {
     for (int y = 256; y < 512; ++y)
         for (int x = 0; x < 256; ++x) bytes[static_cast<size_t>(y) * 256 + x] = static_cast<uint8_t>((x * 5 + y * 7) % 200);
     bytes.resize(131456, 0);
-    const Bytes colours = Entries(datakit::TaggedPalette(48, tag));
+    const Bytes colours = PaletteBytes(datakit::TaggedPalette(48, tag));
     bytes.insert(bytes.end(), colours.begin(), colours.end());
     return bytes;
 }

@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(TownScreenTest, TheBackgroundOfEachKindIsReadOnceAndItsColoursFollow) {
-    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", Entries(datakit::TaggedPalette(96, 2))},
-                      {"B_TOWN.DAT", BackgroundMember(40, 3), true}, {"S_TOWN.RGB", Entries(datakit::TaggedPalette(96, 4))}});
+    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", PaletteBytes(datakit::TaggedPalette(96, 2))},
+                      {"B_TOWN.DAT", BackgroundMember(40, 3), true}, {"S_TOWN.RGB", PaletteBytes(datakit::TaggedPalette(96, 4))}});
     BackgroundKind = kBackgroundMenu;
     ASSERT_EQ(screen.LoadBackground(), 1);
     EXPECT_EQ(std::memcmp(Block(BackgroundBlock), BackgroundMember(0, 1).data(), kScreenBytes), 0);
@@ -45,7 +45,7 @@ TEST_F(TownScreenTest, TheBackgroundOfEachKindIsReadOnceAndItsColoursFollow) {
 }
 
 TEST_F(TownScreenTest, AMissingBackgroundLeavesPictureAndColoursAsTheyWere) {
-    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", Entries(datakit::TaggedPalette(96, 2))}});
+    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", PaletteBytes(datakit::TaggedPalette(96, 2))}});
     BackgroundKind = kBackgroundMenu;
     ASSERT_EQ(screen.LoadBackground(), 1);
     BackgroundKind = kBackgroundTown;
@@ -184,7 +184,7 @@ TEST_F(TownScreenTest, TheHelpLineFollowsTheTopWindow) {
 }
 
 TEST_F(TownScreenTest, TheHelpBandShowsTheTextOverTheHalfBrightPictureWhenHelpIsOn) {
-    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", Entries(datakit::TaggedPalette(96, 2))}});
+    WriteTownArchive({{"B_MENU.DAT", BackgroundMember(0, 1), true}, {"S_MENU.RGB", PaletteBytes(datakit::TaggedPalette(96, 2))}});
     BackgroundKind = kBackgroundMenu;
     ASSERT_EQ(screen.LoadBackground(), 1);
     DrawHelpLine(0, kAttrNormal);
@@ -232,7 +232,7 @@ Bytes PortraitSheet(uint8_t tag) {
             for (int x = 0; x < 32; ++x)
                 sheet[static_cast<size_t>(top + y) * 256 + left + x] = (x < 4 && y < 4) ? 248 : static_cast<uint8_t>(16 + (k + x) % 16);
     }
-    const Bytes colours = Entries(datakit::TaggedPalette(192, tag));
+    const Bytes colours = PaletteBytes(datakit::TaggedPalette(192, tag));
     sheet.insert(sheet.end(), colours.begin(), colours.end());
     return sheet;
 }
@@ -241,7 +241,7 @@ TEST_F(TownScreenTest, PortraitSetsLandInTheirRowsAndAPartySlotShowsItsCellInIts
     std::vector<ArchiveMember> members;
     for (int n = 0; n < 4; ++n) {
         members.push_back({"C_STATP" + std::to_string(n) + ".DAT", PortraitSheet(static_cast<uint8_t>(20 + n)), true});
-        members.push_back({"C_STAP" + std::to_string(n) + "_.RGB", Entries(datakit::TaggedPalette(192, static_cast<uint8_t>(30 + n)))});
+        members.push_back({"C_STAP" + std::to_string(n) + "_.RGB", PaletteBytes(datakit::TaggedPalette(192, static_cast<uint8_t>(30 + n)))});
     }
     WriteTownArchive(members);
     ASSERT_TRUE(LoadStatusPictures());
