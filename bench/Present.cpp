@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "app/Display.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
+#include "engine/Display.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
 #include "platform/Display.h"
 #include "platform/headless/Headless.h"
 // The backend's converter itself, without the rest of the SDL backend.

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "app/PackedData.h"
+#include "engine/PackedData.h"
 #include "datakit/Packer.h"
 
 namespace {

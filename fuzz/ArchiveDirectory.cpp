@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DataArchive.h"
-#include "app/File.h"
+#include "engine/DataArchive.h"
+#include "engine/File.h"
 #include "platform/Files.h"
 #include "platform/headless/Headless.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/PackedData.h"
+#include "engine/PackedData.h"
 
 namespace {
 

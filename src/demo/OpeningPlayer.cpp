@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Display.h"
-#include "app/GameGlobals.h"
-#include "app/Palette.h"
-#include "app/Settings.h"
+#include "engine/Display.h"
+#include "engine/GameGlobals.h"
+#include "engine/Palette.h"
+#include "engine/Settings.h"
 #include "demo/TitleIntro.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/FramePacing.h"
+#include "engine/FramePacing.h"
 
 StarRecord Stars[kStarCount] = {};
 uint8_t SequenceCellMaps[2][kCellRows][kCellColumns] = {};

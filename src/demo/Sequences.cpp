@@ -1,6 +1,6 @@
 #include "demo/Sequences.h"
 
-#include "app/GameGlobals.h"
+#include "engine/GameGlobals.h"
 
 // PENDING: the ending is not built yet; its frame does nothing.
 void EndingFrame() {}

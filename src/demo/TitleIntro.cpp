@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "app/DataArchive.h"
-#include "app/Display.h"
-#include "app/FramePacing.h"
-#include "app/GameGlobals.h"
+#include "engine/DataArchive.h"
+#include "engine/Display.h"
+#include "engine/FramePacing.h"
+#include "engine/GameGlobals.h"
 #include "app/MainLoop.h"
-#include "app/MemoryBlocks.h"
+#include "engine/MemoryBlocks.h"
 #include "demo/SequenceCells.h"
-#include "field/BlockLock.h"
-#include "gamedata/Random.h"
+#include "engine/BlockLock.h"
+#include "engine/Random.h"
 #include "platform/Clock.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"

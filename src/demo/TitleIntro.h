@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Palette.h"
+#include "engine/Palette.h"
 
 // The story, built in: lines of 33 characters ended by '#', the first page ended by '$'.
 constexpr size_t kStoryLength = 306;

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/FieldView.h"
-#include "field/BlockLock.h"
+#include "field/FieldView.h"
+#include "engine/BlockLock.h"
 
 FieldMap* GameFieldMap = nullptr;
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/GlobalBlock.h"
+#include "engine/GlobalBlock.h"
 
 // A map is 256 columns by 30 rows of cells in each layer; the screen shows 40 by 30.
 constexpr int kMapColumns = 256;

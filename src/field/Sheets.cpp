@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/DataArchive.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
+#include "engine/DataArchive.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
 #include "field/Actor.h"
 #include "field/AreaParams.h"
-#include "field/BlockLock.h"
+#include "engine/BlockLock.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
 

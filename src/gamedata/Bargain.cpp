@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gamedata/ItemMagic.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 #include "ui/Sjis.h"
 
 const BargainPrefix BargainPrefixes[kBargainPrefixCount] = {

@@ -8,7 +8,7 @@
 #include "gamedata/Jobs.h"
 #include "gamedata/Neighbours.h"
 #include "gamedata/Prices.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 #include "gamedata/Roster.h"
 #include "gamedata/SavedState.h"
 #include "ui/Glyphs.h"

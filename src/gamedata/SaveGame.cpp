@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/File.h"
+#include "engine/File.h"
 #include "gamedata/Neighbours.h"
 #include "platform/Files.h"
 #include "platform/System.h"

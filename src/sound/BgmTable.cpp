@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/File.h"
-#include "app/GameGlobals.h"
-#include "app/Settings.h"
+#include "engine/File.h"
+#include "engine/GameGlobals.h"
+#include "engine/Settings.h"
 #include "field/FieldPending.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
 

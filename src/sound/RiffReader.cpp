@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/File.h"
+#include "engine/File.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/File.h"
-#include "app/GlobalBlock.h"
-#include "app/Settings.h"
+#include "engine/File.h"
+#include "engine/GlobalBlock.h"
+#include "engine/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/System.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameDisc.h"
+#include "engine/GameDisc.h"
 #include "app/MainLoop.h"
-#include "app/Settings.h"
+#include "engine/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "sound/BgmTable.h"

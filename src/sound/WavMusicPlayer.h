@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/File.h"
+#include "engine/File.h"
 #include "platform/Clock.h"
 #include "sound/MusicPlayer.h"
 

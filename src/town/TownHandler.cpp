@@ -2,11 +2,11 @@
 // window's idle call and the yes/no window.
 #include <cstring>
 
-#include "app/Display.h"
-#include "app/GameGlobals.h"
+#include "engine/Display.h"
+#include "engine/GameGlobals.h"
 #include "app/MainLoop.h"
-#include "app/Palette.h"
-#include "app/Settings.h"
+#include "engine/Palette.h"
+#include "engine/Settings.h"
 #include "gamedata/Gold.h"
 #include "gamedata/PassYears.h"
 #include "gamedata/Roster.h"

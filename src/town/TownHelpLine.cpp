@@ -3,11 +3,11 @@
 // only when they change.
 #include <cstring>
 
-#include "app/Display.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
-#include "app/Settings.h"
-#include "field/BlockLock.h"
+#include "engine/Display.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
+#include "engine/Settings.h"
+#include "engine/BlockLock.h"
 #include "gamedata/SavedState.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/DataArchive.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
-#include "field/BlockLock.h"
+#include "engine/DataArchive.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
+#include "engine/BlockLock.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "ui/FontBuffers.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Cursor.h"
-#include "app/DataArchive.h"
-#include "app/Display.h"
-#include "app/FramePacing.h"
-#include "app/GameGlobals.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
-#include "field/BlockLock.h"
+#include "engine/Cursor.h"
+#include "engine/DataArchive.h"
+#include "engine/Display.h"
+#include "engine/FramePacing.h"
+#include "engine/GameGlobals.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
+#include "engine/BlockLock.h"
 #include "field/Sheets.h"
 #include "platform/Clock.h"
 #include "town/InnScreen.h"

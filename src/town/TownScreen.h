@@ -6,7 +6,7 @@
 // present, menu input.
 #include <cstdint>
 
-#include "app/GlobalBlock.h"
+#include "engine/GlobalBlock.h"
 
 // The shown picture is 256 pixels wide; a keeper member also holds its frames below it.
 constexpr int kPictureWidth = 256;

@@ -4,7 +4,7 @@
 // carried out, the facility visited, the after-adventure steps) and what the town screen shows.
 #include <cstdint>
 
-#include "app/Palette.h"
+#include "engine/Palette.h"
 #include "gamedata/CharacterRecord.h"
 
 // ---- the town screen

@@ -2,9 +2,9 @@
 // turns away when the facility talk ends, drawn as a textured square by the model renderer.
 #include <cstring>
 
-#include "app/MemoryBlocks.h"
-#include "app/ModelRenderer.h"
-#include "field/BlockLock.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/ModelRenderer.h"
+#include "engine/BlockLock.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "ui/TownWindows.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/File.h"
+#include "engine/File.h"
 #include "ui/Glyphs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // through FontBuffers::Current().
 #include <cstdint>
 
-#include "app/GlobalBlock.h"
+#include "engine/GlobalBlock.h"
 
 constexpr uint32_t kPortraitWidth = 640;
 constexpr uint32_t kPortraitHeight = 256;

@@ -1,7 +1,7 @@
 #include "ui/MenuInput.h"
 
-#include "app/GameGlobals.h"
-#include "app/Settings.h"
+#include "engine/GameGlobals.h"
+#include "engine/Settings.h"
 #include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/TownWindows.h"

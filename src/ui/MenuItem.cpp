@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/GlobalBlock.h"
+#include "engine/GlobalBlock.h"
 #include "ui/FontBuffers.h"
 #include "ui/Glyphs.h"
 #include "ui/TownWindows.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameGlobals.h"
+#include "engine/GameGlobals.h"
 #include "town/TownMenuLinks.h"
 #include "ui/MenuInput.h"
 #include "ui/TownWindows.h"

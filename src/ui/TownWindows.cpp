@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/GameGlobals.h"
-#include "app/GlobalBlock.h"
+#include "engine/GameGlobals.h"
+#include "engine/GlobalBlock.h"
 #include "sound/BgmTable.h"
 #include "town/TownMenuLinks.h"
 #include "ui/FontBuffers.h"

@@ -1,8 +1,8 @@
 #include "ui/UiLinks.h"
 
-#include "app/Cursor.h"
-#include "app/FramePacing.h"
-#include "app/MemoryBlocks.h"
+#include "engine/Cursor.h"
+#include "engine/FramePacing.h"
+#include "engine/MemoryBlocks.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
 #include "sound/SoundEffects.h"

@@ -1,7 +1,7 @@
 #include <map>
 
 #include "DemoFixture.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 
 namespace {
 

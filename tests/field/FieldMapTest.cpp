@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FieldView.h"
+#include "field/FieldView.h"
 #include "field/FieldTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MemoryBlocks.h"
+#include "engine/MemoryBlocks.h"
 #include "field/FieldMap.h"
 #include "support/Harness.h"
 

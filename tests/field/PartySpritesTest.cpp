@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DataArchive.h"
-#include "app/Palette.h"
+#include "engine/DataArchive.h"
+#include "engine/Palette.h"
 #include "datakit/SheetWriter.h"
 #include "field/Actor.h"
 #include "field/SheetFixtures.h"
 #include "field/Sheets.h"
-#include "app/GameGlobals.h"
+#include "engine/GameGlobals.h"
 #include "gamedata/SavedState.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataArchive.h"
-#include "app/Palette.h"
+#include "engine/DataArchive.h"
+#include "engine/Palette.h"
 #include "datakit/SheetWriter.h"
 #include "field/AreaParams.h"
 #include "field/SheetFixtures.h"

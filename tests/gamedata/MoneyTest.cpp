@@ -9,7 +9,7 @@
 #include "gamedata/Gold.h"
 #include "gamedata/ItemMagic.h"
 #include "gamedata/Prices.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 #include "ui/TownWindows.h"
 
 namespace {

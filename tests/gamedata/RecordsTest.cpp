@@ -7,7 +7,7 @@
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/ItemMagic.h"
 #include "gamedata/Prices.h"
-#include "gamedata/Random.h"
+#include "engine/Random.h"
 #include "gamedata/Roster.h"
 #include "ui/Sjis.h"
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameGlobals.h"
+#include "engine/GameGlobals.h"
 #include "app/MainLoop.h"
 #include "app/Startup.h"
-#include "e2e/DemoExpectations.h"
-#include "e2e/GameScript.h"
+#include "app/DemoExpectations.h"
+#include "app/GameScript.h"
 #include "platform/Platform.h"
 #include "platform/Pointer.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameGlobals.h"
-#include "app/MemoryBlocks.h"
+#include "engine/GameGlobals.h"
+#include "engine/MemoryBlocks.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "SoundFixture.h"
-#include "app/GameGlobals.h"
-#include "app/Settings.h"
+#include "engine/GameGlobals.h"
+#include "engine/Settings.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "SoundFixture.h"
-#include "app/Settings.h"
+#include "engine/Settings.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
 

@@ -1,6 +1,6 @@
 #include "SoundFixture.h"
 
-#include "app/Settings.h"
+#include "engine/Settings.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"

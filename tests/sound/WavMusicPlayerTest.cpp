@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "SoundFixture.h"
-#include "app/Settings.h"
+#include "engine/Settings.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Palette.h"
+#include "engine/Palette.h"
 #include "support/TempDir.h"
 
 namespace testsupport {

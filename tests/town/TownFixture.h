@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DataArchive.h"
-#include "app/Display.h"
-#include "app/GameGlobals.h"
-#include "app/MemoryBlocks.h"
-#include "app/Palette.h"
-#include "app/Settings.h"
+#include "engine/DataArchive.h"
+#include "engine/Display.h"
+#include "engine/GameGlobals.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
+#include "engine/Settings.h"
 #include "datakit/ArchiveWriter.h"
 #include "datakit/FontWriter.h"
 #include "datakit/SheetWriter.h"

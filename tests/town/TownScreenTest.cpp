@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "TownFixture.h"
-#include "app/ModelRenderer.h"
-#include "field/BlockLock.h"
+#include "engine/ModelRenderer.h"
+#include "engine/BlockLock.h"
 
 namespace {
 

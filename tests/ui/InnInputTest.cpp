@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "app/Input.h"
+#include "engine/Input.h"
 #include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "app/FramePacing.h"
-#include "app/Input.h"
+#include "engine/FramePacing.h"
+#include "engine/Input.h"
 #include "platform/Clock.h"
 #include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "app/DataArchive.h"
-#include "app/Display.h"
-#include "app/FramePacing.h"
-#include "app/Palette.h"
-#include "app/Screenshot.h"
+#include "engine/DataArchive.h"
+#include "engine/Display.h"
+#include "engine/FramePacing.h"
+#include "engine/Palette.h"
+#include "engine/Screenshot.h"
 #include "field/Sheets.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"

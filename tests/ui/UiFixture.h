@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/GameGlobals.h"
-#include "app/MemoryBlocks.h"
-#include "app/Settings.h"
+#include "engine/GameGlobals.h"
+#include "engine/MemoryBlocks.h"
+#include "engine/Settings.h"
 #include "datakit/FontWriter.h"
 #include "datakit/WavWriter.h"
 #include "platform/headless/HeadlessAudio.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/DataArchive.h"
-#include "app/PackedData.h"
+#include "engine/DataArchive.h"
+#include "engine/PackedData.h"
 
 namespace datakit {
 namespace {

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "app/Palette.h"
+#include "engine/Palette.h"
 
 namespace datakit {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DemoFolder.h"
-#include "app/Palette.h"
+#include "engine/Palette.h"
 
 namespace {
 

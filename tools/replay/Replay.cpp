@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ShotBmp.h"
-#include "app/GameGlobals.h"
+#include "engine/GameGlobals.h"
 #include "app/MainLoop.h"
 #include "platform/Display.h"
 #include "platform/Pointer.h"

@@ -14,7 +14,7 @@
 #include "Replay.h"
 #include "ReplayScript.h"
 #include "app/MainLoop.h"
-#include "app/Settings.h"
+#include "engine/Settings.h"
 #include "app/Startup.h"
 #include "platform/Files.h"
 #include "platform/System.h"

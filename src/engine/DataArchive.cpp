@@ -1,0 +1,242 @@
+#include "engine/DataArchive.h"
+
+#include <cstring>
+
+#include "engine/File.h"
+#include "engine/PackedData.h"
+#include "gamedata/SavedState.h"
+#include "platform/Events.h"
+#include "platform/System.h"
+
+ArchiveDirectoryTable ArchiveDirectory;
+char ArchivePath[kArchivePathSize];
+uint32_t TownArchiveCurrent = 0;
+char LastScenarioArchive[kArchivePathSize];
+uint8_t ArchiveStaging[kArchiveStagingSize];
+
+namespace {
+
+constexpr const char* kTownArchivePath = "\\TOWNDAT.BIN";
+constexpr const char* kScenarioFolder = "\\SCEN\\";
+// Without its main archive the game has nothing to show; the box names the file, in the style of
+// the other start-up boxes.
+constexpr const char* kTownArchiveErrorText = "ＴＯＷＮＤＡＴ．ＢＩＮの読み込みに失敗しました。";
+constexpr const char* kTownArchiveErrorCaption = "ヴェルモランド";
+constexpr int kTownArchiveExitCode = 1;
+
+static_assert(sizeof(SavedState::scenarioArchive) == kArchiveNameSize);
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void CopyPath(char* to, const char* from) {
+    size_t length = strnlen(from, kArchivePathSize - 1);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
+}
+
+enum class Attempt : uint8_t { Done, Retry, Refused };
+
+Attempt TryReadDirectory() {
+    static uint8_t header[ArchiveDirectoryBytes(kMaxArchiveEntries)];
+    File file;
+    if (!file.OpenRead(ArchivePath)) {
+        return Attempt::Retry;
+    }
+    int64_t fileSize = file.Size();
+    if (fileSize < 0) {
+        return Attempt::Retry;
+    }
+    size_t have = 0;
+    if (fileSize >= 2) {
+        if (!file.Read(header, 2)) {
+            return Attempt::Retry;
+        }
+        have = 2;
+        size_t count = ReadU16(header);
+        size_t need = ArchiveDirectoryBytes(count);
+        if (count <= kMaxArchiveEntries && static_cast<uint64_t>(fileSize) >= need) {
+            if (!file.Read(header + 2, need - 2)) {
+                return Attempt::Retry;
+            }
+            have = need;
+        }
+    }
+    ArchiveCheck check =
+        ParseArchiveDirectory(header, have, static_cast<uint64_t>(fileSize), ArchiveDirectory);
+    return check.fault == ArchiveFault::None ? Attempt::Done : Attempt::Refused;
+}
+
+// Reads the directory of ArchivePath. A failed open or read is tried again a few times; a
+// directory that does not fit its file is refused at once. The file is never kept open.
+bool ReadDirectory() {
+    for (int attempt = 0; attempt < kArchiveReadAttempts; ++attempt) {
+        Attempt result = TryReadDirectory();
+        if (result == Attempt::Done) {
+            return true;
+        }
+        if (result == Attempt::Refused) {
+            break;
+        }
+    }
+    ArchiveDirectory.count = 0;
+    return false;
+}
+
+bool ReadStoredBytes(const ArchiveEntry& entry) {
+    for (int attempt = 0; attempt < kArchiveReadAttempts; ++attempt) {
+        File file;
+        if (file.OpenRead(ArchivePath) && file.Seek(entry.offset, File::Origin::Start) &&
+            file.Read(ArchiveStaging, entry.size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReportBrokenTownArchive() {
+    if (!platform::QuitPosted()) {
+        platform::ShowMessageBox(kTownArchiveErrorText, kTownArchiveErrorCaption);
+        platform::PostQuit(kTownArchiveExitCode);
+    }
+}
+
+int LoadFailed() {
+    if (TownArchiveCurrent != 0) {
+        ReportBrokenTownArchive();
+    }
+    return 0;
+}
+
+const ArchiveEntry* FindEntry(const char* name) {
+    if (name == nullptr || std::strlen(name) >= kArchiveNameSize) {
+        return nullptr;
+    }
+    for (size_t i = 0; i < ArchiveDirectory.count; ++i) {
+        if (std::strcmp(ArchiveDirectory.entries[i].name, name) == 0) {
+            return &ArchiveDirectory.entries[i];
+        }
+    }
+    return nullptr;
+}
+
+// The name must fit the saved state's 16 bytes with its NUL and stay inside the SCEN folder.
+bool IsScenarioArchiveName(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    size_t length = strnlen(name, kArchiveNameSize);
+    return length < kArchiveNameSize && std::strpbrk(name, "\\/") == nullptr;
+}
+
+}  // namespace
+
+ArchiveCheck ParseArchiveDirectory(const uint8_t* header, size_t headerSize, uint64_t fileSize,
+                                   ArchiveDirectoryTable& directory) {
+    directory.count = 0;
+    if (headerSize < 2 || fileSize < 2) {
+        return {ArchiveFault::ShortDirectory, 0};
+    }
+    size_t count = ReadU16(header);
+    if (count > kMaxArchiveEntries) {
+        return {ArchiveFault::TooManyEntries, 0};
+    }
+    size_t need = ArchiveDirectoryBytes(count);
+    if (headerSize < need || fileSize < need) {
+        return {ArchiveFault::ShortDirectory, 0};
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* raw = header + ArchiveDirectoryBytes(i);
+        ArchiveEntry& entry = directory.entries[i];
+        std::memcpy(entry.name, raw, kArchiveNameSize);
+        entry.offset = ReadU32(raw + 16);
+        entry.size = ReadU32(raw + 20);
+        entry.packed = ReadU32(raw + 24);
+        auto index = static_cast<uint32_t>(i);
+        if (std::memchr(entry.name, 0, kArchiveNameSize) == nullptr) {
+            return {ArchiveFault::UnterminatedName, index};
+        }
+        if (entry.size > kArchiveStagingSize) {
+            return {ArchiveFault::MemberTooLarge, index};
+        }
+        if (static_cast<uint64_t>(entry.offset) + entry.size > fileSize) {
+            return {ArchiveFault::MemberPastEnd, index};
+        }
+    }
+    directory.count = static_cast<uint16_t>(count);
+    return {};
+}
+
+int OpenTownArchive() {
+    if (TownArchiveCurrent != 0) {
+        return 1;
+    }
+    CopyPath(ArchivePath, kTownArchivePath);
+    if (!ReadDirectory()) {
+        ReportBrokenTownArchive();
+        return 0;
+    }
+    TownArchiveCurrent = 1;
+    return 1;
+}
+
+int OpenScenarioArchive(const char* name) {
+    if (!IsScenarioArchiveName(name)) {
+        return -1;
+    }
+    char* saved = Saved.scenarioArchive;
+    std::memset(saved, 0, kArchiveNameSize);
+    std::memcpy(saved, name, std::strlen(name));
+    CopyPath(ArchivePath, kScenarioFolder);
+    std::strncat(ArchivePath, name, kArchivePathSize - std::strlen(ArchivePath) - 1);
+
+    if (TownArchiveCurrent == 0 && std::strcmp(ArchivePath, LastScenarioArchive) == 0) {
+        return 0;  // that directory is in memory
+    }
+    if (!ReadDirectory()) {
+        // Nothing is current now: the next open of either kind reads its directory again.
+        TownArchiveCurrent = 0;
+        LastScenarioArchive[0] = '\0';
+        return -1;
+    }
+    if (TownArchiveCurrent == 0) {
+        CopyPath(LastScenarioArchive, ArchivePath);
+        return 1;
+    }
+    TownArchiveCurrent = 0;
+    if (std::strcmp(ArchivePath, LastScenarioArchive) == 0) {
+        return 0;
+    }
+    CopyPath(LastScenarioArchive, ArchivePath);
+    return 1;
+}
+
+int LoadArchiveFile(const char* name, void* destination, size_t capacity, size_t* loadedSize) {
+    if (loadedSize != nullptr) {
+        *loadedSize = 0;
+    }
+    const ArchiveEntry* entry = FindEntry(name);
+    if (entry == nullptr) {
+        return 0;
+    }
+    if ((entry->packed == 0 && entry->size > capacity) || !ReadStoredBytes(*entry)) {
+        return LoadFailed();
+    }
+    size_t written = entry->size;
+    if (entry->packed != 0) {
+        int64_t unpacked = UnpackData(ArchiveStaging, entry->size, destination, capacity);
+        if (unpacked < 0) {
+            return LoadFailed();
+        }
+        written = static_cast<size_t>(unpacked);
+    } else if (entry->size > 0) {
+        std::memcpy(destination, ArchiveStaging, entry->size);
+    }
+    if (loadedSize != nullptr) {
+        *loadedSize = written;
+    }
+    return 1;
+}
