@@ -11,18 +11,16 @@
 #include "field/FieldCommandBar.h"
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
+#include "field/FieldPlay.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
 #include "script/ScriptEngine.h"
 #include "sound/BgmTable.h"
+#include "town/TownFrameSteps.h"
 #include "town/TownScreen.h"
 
-uint32_t QuitFlag = 0;
-uint32_t QuitRequested = 0;
-TownFadeInState TownFadeIn;
-StillViewState StillView;
 uint32_t FramesRun = 0;
 
 namespace {
@@ -30,12 +28,10 @@ namespace {
 FrameHook g_frameHook = nullptr;
 void* g_frameHookContext = nullptr;
 
-constexpr int kTownFadeStep = 16;
-constexpr int kStillViewGuard = 30;
 
 void MusicStep() {
     if (BgmRequest.pending != 0) {
-        ProcessBgmChange();
+        ProcessBgmChange(WipeHoldsBgmChange(GameMode, FieldWipeRunning(), FieldWipeInRequested()));
     }
 }
 
@@ -43,51 +39,6 @@ void ReadInput() {
     if (GameInput != nullptr) {
         GameInput->UpdateInput();
     }
-}
-
-void TownFadeInStep() {
-    if (TownFadeIn.requested == 0) {
-        return;
-    }
-    FadeIn(static_cast<int32_t>(TownFadeIn.step), kFullBrightness);
-    TownFadeIn.requested = 0;
-    if (TownFadeIn.step != kTownFadeStep && GameTownScreen != nullptr) {
-        // After the title the town's 96 picture colours blend in from the title's.
-        const void* colours = GameTownScreen->BackgroundPalette();
-        if (colours != nullptr) {
-            CrossFadePalette(4, 16, 96, colours);
-        }
-    }
-    TownFadeIn.step = kTownFadeStep;
-}
-
-// Holding Backspace flips the bare background on and off every 30 frames.
-bool StillViewStep() {
-    // The guard is tested before it counts down, so that the flips are 30 frames apart.
-    if (platform::IsKeyDown(platform::Key::Backspace) && StillView.guard == 0) {
-        StillView.previous = StillView.view;
-        StillView.view = StillView.view != 0 ? 0 : 1;
-        StillView.guard = kStillViewGuard;
-    }
-    if (StillView.guard > 0) {
-        --StillView.guard;
-    }
-    if (StillView.view != 0) {
-        if (GameTownScreen != nullptr) {
-            GameTownScreen->RestoreBackgroundRect(0, 0, 640, 480);
-        }
-        PresentScreen();
-        return true;
-    }
-    if (StillView.previous != 0) {
-        if (GameTownScreen != nullptr) {
-            GameTownScreen->MarkPlayAreaDirty();
-        }
-        PresentScreen();
-        StillView.previous = StillView.view;
-        return true;
-    }
-    return false;
 }
 
 void ScriptStep() {
@@ -181,13 +132,6 @@ void RunModeFrame() {
 }
 
 }  // namespace
-
-bool PeekQuit() {
-    if (platform::QuitPosted()) {
-        QuitFlag = 1;
-    }
-    return QuitFlag != 0;
-}
 
 void TownFrame() {
     MusicStep();

@@ -2,28 +2,12 @@
 // The main loop: drain the window's events, honour quit, and run one frame of the game mode.
 #include <cstdint>
 
-extern uint32_t QuitFlag;
-extern uint32_t QuitRequested;  // the game's own quit commands: the field stops drawing
+#include "engine/Quit.h"
 
-struct TownFadeInState {
-    uint32_t requested = 0;
-    uint32_t step = 16;  // 6 after the title intro: a slow fade with a cross-fade
-};
-extern TownFadeInState TownFadeIn;
-
-struct StillViewState {
-    uint32_t view = 0;
-    uint32_t previous = 0;
-    uint8_t guard = 0;
-};
-extern StillViewState StillView;
 
 // Frames of any mode run since start-up.
 extern uint32_t FramesRun;
 
-// Looks for a posted quit without taking any other event; raises QuitFlag. Every busy wait
-// calls it.
-bool PeekQuit();
 
 // Runs turns until quit; returns the quit's exit code.
 int RunMainLoop();

@@ -26,6 +26,8 @@
 #include "gamedata/SavedState.h"
 #include "ui/TownWindows.h"
 #include "field/FieldPending.h"
+#include "field/FieldPlay.h"
+#include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Platform.h"
@@ -149,6 +151,7 @@ bool CreateGameObjects() {
     if (!objects || !CreateMemoryBlocks()) {
         return false;
     }
+    InstallFieldLink();
     platform::ShowSystemCursor(false);
     return true;
 }

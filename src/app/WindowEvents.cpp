@@ -12,7 +12,7 @@
 #include "field/FieldCommandBar.h"
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
-#include "script/ScriptEngine.h"
+#include "field/FieldPlay.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
 #include "town/TownScreen.h"
@@ -31,9 +31,7 @@ constexpr int kSwordToggleSe = 74;
 
 // A double click acts only in quiet field play: nothing else may be reading the mouse.
 bool DoubleClickAllowed() {
-    return GameMode == kModeScenario && !FieldWipeRunning() && !FieldMessageWindowOpen() &&
-           FieldMenuOpen == 0 && ScriptRun.knowledgeRequested == 0 && ScriptRun.messagePc == -1 &&
-           ScriptRun.keyWait == 0;
+    return GameMode == kModeScenario && FieldPlayQuiet();
 }
 
 void HandleDoubleClick(uint32_t now) {

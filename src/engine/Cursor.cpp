@@ -4,19 +4,16 @@
 #include <cstring>
 
 #include "engine/Display.h"
+#include "engine/FieldLink.h"
 #include "engine/FramePacing.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
 #include "engine/Palette.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Settings.h"
-#include "field/FieldCommandBar.h"
-#include "field/FieldPending.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Pointer.h"
-#include "script/MessageChoicePending.h"
-#include "script/ScriptEngine.h"
 
 uint32_t CursorShape = kCursorPointer;
 CursorPage CursorPages[2];
@@ -98,9 +95,7 @@ void PutBack(const platform::LockedSurface& back, const CursorPage& box, int pag
 // Only while the field is free of every message and menu does the cursor show whether the
 // party walks or dashes and whether the pointer rests on the leader.
 int VariantRows() {
-    if (GameMode != kModeScenario || FieldWipeRunning() || FieldMessageWindowOpen() ||
-        FieldMenuOpen != 0 || ScriptRun.knowledgeRequested != 0 || ScriptRun.messagePc != -1 ||
-        ScriptRun.keyWait != 0) {
+    if (GameMode != kModeScenario || !LinkedFieldPlayQuiet()) {
         return 0;
     }
     bool dashing = DashFlag != 0;
@@ -171,7 +166,7 @@ void UpdateCursorShape() {
         case kCursorStateNormal:
             if (MouseMode == 0) {
                 MouseInput = 0;
-            } else if (GameMode == kModeScenario && FieldMenuOpen == 0 && !MessageChoiceMode() &&
+            } else if (GameMode == kModeScenario && !LinkedFieldMenuOpen() && !LinkedFieldChoiceOpen() &&
                        GameInput != nullptr) {
                 GameInput->MouseInput(false);
                 CursorShape = CursorShapeTable[CursorShapeCode % 13];
@@ -207,7 +202,7 @@ void DrawMouseCursor() {
     if (FieldOrTown()) {
         SaveUnder(back, page, static_cast<int>(PageFlag & 1));
     }
-    if (MouseMode != 0 && !FieldWipeRunning()) {
+    if (MouseMode != 0 && !LinkedFieldWipeRunning()) {
         DrawShape(back, c);
     }
     platform::UnlockSurface(DisplaySurfaces.BackSurface);

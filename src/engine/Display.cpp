@@ -2,25 +2,17 @@
 
 #include <cstring>
 
-#include "field/FieldView.h"
 #include "engine/FramePacing.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Settings.h"
 #include "platform/System.h"
 
 DisplaySurfaceSet DisplaySurfaces;
-uint32_t FrameTime = 1;
-uint32_t StepMultiplier = 1;
-uint32_t SpeedIndex = 2;
 
 namespace {
 
 constexpr const char* kDirectDrawErrorText = "ＤｉｒｅｃｔＤｒａｗの初期化に失敗しました。";
 constexpr const char* kGameTitle = "ヴェルモランド";
-
-// Bits 7 to 10 of FieldFlags: the speed value that field timing scales by.
-constexpr uint16_t kSpeedBitsShift = 7;
-constexpr uint16_t kSpeedBitsMask = 0x0F << kSpeedBitsShift;
 
 // The source key of every layer: the transparent index.
 constexpr uint8_t kLayerColourKey = 248;
@@ -160,12 +152,4 @@ void CaptureSurface(int source, int target) {
         }
     }
     platform::UnlockSurface(from);
-}
-
-void InitFrameSpeed() {
-    FrameTime = 1;
-    StepMultiplier = 1;
-    SpeedIndex = 2;
-    FieldFlags = static_cast<uint16_t>((FieldFlags & ~kSpeedBitsMask) |
-                                       ((SpeedIndex << kSpeedBitsShift) & kSpeedBitsMask));
 }

@@ -22,10 +22,6 @@ struct DisplaySurfaceSet {
 };
 extern DisplaySurfaceSet DisplaySurfaces;
 
-// The speed values of field play, fixed by InitFrameSpeed.
-extern uint32_t FrameTime;       // divisor of the field's timers
-extern uint32_t StepMultiplier;  // multiplier of the field's motions
-extern uint32_t SpeedIndex;      // copied into the speed bits of FieldFlags
 
 // Sources and targets of CaptureSurface.
 enum CaptureSource : int { kCaptureBack = 0, kCaptureFrontLayer = 1, kCaptureBackLayer = 2 };
@@ -50,4 +46,3 @@ void ShowScreenBuffer();
 void CopyWorkBufferToBack();
 // Every pixel of the source that is not 248 over the target.
 void CaptureSurface(int source, int target);
-void InitFrameSpeed();

@@ -1,20 +1,14 @@
-// Pacing the scenario frame: drawing, presenting and the software wait against the budget.
+// Pacing the scenario frame: the software wait against the budget and the frame-rate readout.
 #include "engine/FramePacing.h"
 
-#include "engine/Cursor.h"
-#include "field/FieldView.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "engine/Settings.h"
-#include "field/FieldMap.h"
-#include "field/Sheets.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 
 namespace {
 
 constexpr uint32_t kReadoutPeriodMs = 1000;
-// The scene kind that blends the back tiles into the front layer: no back layer is drawn.
-constexpr uint16_t kSceneBlendedBack = 10;
 
 // Waits that many milliseconds asleep; a quit posted meanwhile is noticed at the end.
 void WaitMs(uint32_t ms) {
@@ -22,27 +16,7 @@ void WaitMs(uint32_t ms) {
     PeekQuit();
 }
 
-void DrawField() {
-    if (GameFieldMap == nullptr) {
-        return;
-    }
-    if (AutoScroll == 0 && SceneKind != kSceneBlendedBack) {
-        GameFieldMap->DrawBackLayer();
-    }
-    GameFieldMap->DrawFieldFrame();
-}
-
 }  // namespace
-
-void EndFrame() {
-    uint32_t t0 = platform::Ticks();
-    DrawField();
-    DrawMouseCursor();
-    PresentFrame();
-    RestoreCursorBackground();
-    RefreshPartyPalettes();
-    PaceDrawnFrame(platform::Ticks() - t0);
-}
 
 void PaceDrawnFrame(uint32_t drawingTime) {
     Pacing.drawingTime = drawingTime;
@@ -82,15 +56,4 @@ void WaitFrame() {
         WaitMs(budget - Pacing.lateness);
     }
     Pacing.lateness = 0;
-}
-
-void RedrawAll() {
-    if (GameFieldMap != nullptr) {
-        GameFieldMap->PaintCommandBarBase();
-        GameFieldMap->ResetOverlayMask();
-        GameFieldMap->ResetScreenMasks();
-        GameFieldMap->PaintFieldBorders();
-    }
-    PresentFrame();
-    CopyFrontToBack();
 }

@@ -24,9 +24,7 @@ extern FramePacing Pacing;
 // back page's record by it. Presenting never touches it: the frame's owner flips it.
 extern uint32_t PageFlag;
 
-// Draws, presents and paces one scenario frame.
-void EndFrame();
-// The pacing half of EndFrame, after a drawn frame that took drawingTime ms: with Vsync off
+// The pacing half of the field's end of frame, after a drawn frame that took drawingTime ms: with Vsync off
 // waits out the previous frame's carry and records the new carry or lateness; then counts the
 // frame for the readout and flips PageFlag.
 void PaceDrawnFrame(uint32_t drawingTime);
@@ -41,7 +39,5 @@ void PresentDemoFrame();
 void SyncBackSurface();
 // The front page into the back page, so that both hold the same picture.
 void CopyFrontToBack();
-// The field's repaint: every cell is drawn again and presented.
-void RedrawAll();
 // The field options and the start of the ending drop carry and lateness.
 void ClearFrameCarry();

@@ -1,7 +1,7 @@
 // Presenting: the page flips and copies that put the composed back page on screen.
 #include "engine/Display.h"
 #include "engine/FramePacing.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "engine/Settings.h"
 #include "platform/Display.h"
 

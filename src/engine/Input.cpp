@@ -4,10 +4,8 @@
 #include <initializer_list>
 
 #include "engine/Cursor.h"
-#include "field/FieldView.h"
+#include "engine/FieldLink.h"
 #include "engine/GameGlobals.h"
-#include "field/Actor.h"
-#include "field/FieldCommandBar.h"
 #include "platform/Keys.h"
 
 ScreenPoint PointerPos;
@@ -30,7 +28,7 @@ bool AnyDown(std::initializer_list<Key> keys) {
 }
 
 // Field play without a menu: the buttons steer and strike rather than choose.
-bool InFieldPlay() { return GameMode == kModeScenario && FieldMenuOpen == 0; }
+bool InFieldPlay() { return GameMode == kModeScenario && !LinkedFieldMenuOpen(); }
 
 int32_t ScaleAxis(uint32_t position, uint32_t centre, uint32_t range) {
     if (range == 0) {
@@ -143,9 +141,9 @@ bool Input::PollJoystick() {
 void Input::MouseInput(bool deadZone) {
     int px = 0, py = 0;
     platform::GetPointer(px, py);
-    const Actor& leader = ActorTable[0];
-    const int32_t scroll = AutoScroll != 0 ? 0 : ScrollPos;
-    const int32_t dx = px + scroll - leader.x - 16;
+    LeaderSpot leader;
+    LinkedLeaderSpot(leader);
+    const int32_t dx = px - leader.x - 16;
     const int32_t dy = py - leader.y - 24;
     const bool straightUp = dx >= -8 && dx < 8 && dy < -96;
 
@@ -172,8 +170,7 @@ void Input::MouseInput(bool deadZone) {
 
     uint8_t direction = code;
     if (!straightUp && ax < 15 && ay < 16) {
-        const int32_t mapWidth = LastScrollColumn + 40;
-        const bool atEdge = leader.col == 0 || leader.col >= mapWidth - 2;
+        const bool atEdge = leader.col == 0 || leader.col >= leader.mapColumns - 2;
         if (!atEdge) {
             if (leader.row >= 3 && leader.row <= 26) {
                 PointerAwayFromLeader = 0;

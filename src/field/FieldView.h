@@ -14,3 +14,10 @@ extern uint16_t& FieldFlags;
 
 // Nonzero while the view scrolls by itself (script-driven); not part of a save.
 extern uint32_t AutoScroll;
+
+// The speed values of field play, fixed by InitFrameSpeed.
+extern uint32_t FrameTime;       // divisor of the field's timers
+extern uint32_t StepMultiplier;  // multiplier of the field's motions
+extern uint32_t SpeedIndex;      // copied into the speed bits of FieldFlags
+// Frame time 1, step multiplier 1, speed index 2, and the speed bits of FieldFlags to match.
+void InitFrameSpeed();

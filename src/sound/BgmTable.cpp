@@ -8,7 +8,6 @@
 #include "engine/File.h"
 #include "engine/GameGlobals.h"
 #include "engine/Settings.h"
-#include "field/FieldPending.h"
 #include "engine/Random.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
@@ -239,8 +238,8 @@ bool WipeHoldsBgmChange(uint16_t gameMode, bool wipeRunning, bool wipeIn) {
     return gameMode == kModeScenario && wipeRunning && !wipeIn;
 }
 
-void ProcessBgmChange() {
-    if (WipeHoldsBgmChange(GameMode, FieldWipeRunning(), FieldWipeInRequested())) return;
+void ProcessBgmChange(bool heldByWipe) {
+    if (heldByWipe) return;
     PlayWavBgm();
     BgmRequest.pending = 0;
 }

@@ -92,8 +92,9 @@ void RequestEndingBgm();
 void RequestCreditsBgm();
 void RequestBgm(int entry);
 
-// The main loop's music step, when a request is pending. In the scenario mode a running wipe
-// other than a wipe-in keeps the request pending.
-void ProcessBgmChange();
+// The main loop's music step, when a request is pending: plays the requested piece, unless a
+// wipe holds it (WipeHoldsBgmChange, which the caller asks of the field), when the request
+// stays pending.
+void ProcessBgmChange(bool heldByWipe = false);
 // Whether a pending request waits: in the scenario mode while a wipe other than a wipe-in runs.
 bool WipeHoldsBgmChange(uint16_t gameMode, bool wipeRunning, bool wipeIn);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "sound/SoundEffects.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/GameDisc.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "engine/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"

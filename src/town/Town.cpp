@@ -6,7 +6,10 @@
 
 Town* GameTown = nullptr;
 
-Town::Town() { FillTownMenuLists(); }
+Town::Town() {
+    FillTownMenuLists();
+    InstallTownHooks();
+}
 
 void Town::BuildMenus() {
     FillTownMenuLists();

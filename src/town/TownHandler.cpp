@@ -4,7 +4,8 @@
 
 #include "engine/Display.h"
 #include "engine/GameGlobals.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
+#include "town/TownFrameSteps.h"
 #include "engine/Palette.h"
 #include "engine/Settings.h"
 #include "gamedata/Gold.h"

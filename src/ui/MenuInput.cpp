@@ -2,7 +2,7 @@
 
 #include "engine/GameGlobals.h"
 #include "engine/Settings.h"
-#include "town/TownMenuLinks.h"
+#include "ui/TownHooks.h"
 #include "ui/Glyphs.h"
 #include "ui/TownWindows.h"
 #include "ui/UiLinks.h"
@@ -144,8 +144,7 @@ void Cancel(bool innScreen) {
         }
         return;
     }
-    const bool facility = KeeperPictureShown && CurrentFacility != -1 && CurrentFacility != 999;
-    MenuChoice = (facility || InnState != 0) ? kValueBack : kValueCancel;
+    MenuChoice = TownCancelGoesBack() ? kValueBack : kValueCancel;
     if (TopId() == kWindowYesNo) {
         ui::PlayEffect(kSeNo, false);
     } else {
@@ -363,9 +362,9 @@ void FinishFrame(bool chosenOnly) {
         return;
     }
     if (MenuChoice != -1 && ClearFlag != 1) {
-        TownHandleMenuChoice();
+        TownHandleChoice();
     } else if (!chosenOnly) {
-        TownUpdate();
+        TownIdle();
     }
 }
 
@@ -525,7 +524,7 @@ void TownMenuKeyboard() {
             SubState &= static_cast<uint16_t>(~kSubStateMessage);
             MenuChoice = kValueCancel;
             ui::PlayEffect(kSeChoose, true);
-            TownHandleMenuChoice();
+            TownHandleChoice();
             RememberMenuInput();
             return;
         }
@@ -552,7 +551,7 @@ void TownMenuKeyboard() {
 void RedrawHoverHighlight() {
     const uint32_t page = ui::DisplayPage();
     const uint32_t top = TopId();
-    if (InnState != 0 && WindowStackDepth > 0 && top == kWindowInnLoot) {
+    if (TownInnScreenShown() && WindowStackDepth > 0 && top == kWindowInnLoot) {
         const bool busy = (Windows[kWindowInnLoot].flags & kWindowBusy) || (Windows[kWindowInnItems].flags & kWindowBusy);
         const bool draw = !busy && !MessageMode();
         RestoreEntry(hoverRestore[page][0], draw);
@@ -567,7 +566,7 @@ void RedrawHoverHighlight() {
 uint32_t PointerOverInnWindows() {
     const WindowRecord& loot = Windows[kWindowInnLoot];
     const WindowRecord& items = Windows[kWindowInnItems];
-    if ((loot.flags & (kWindowOpening | kWindowRedraw)) || WindowStackDepth != 4 || OfferingPending) {
+    if ((loot.flags & (kWindowOpening | kWindowRedraw)) || WindowStackDepth != 4 || TownOfferingPending()) {
         return 0;
     }
     if (!innEntered) {

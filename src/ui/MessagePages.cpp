@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameGlobals.h"
-#include "town/TownMenuLinks.h"
+#include "ui/TownHooks.h"
 #include "ui/MenuInput.h"
 #include "ui/TownWindows.h"
 #include "ui/UiLinks.h"
@@ -27,9 +27,6 @@ struct EmptyLists {
 
 constexpr int kSePage = 9;
 constexpr int kSeKingPage = 39;
-constexpr int32_t kFacilityCastle = 5;
-constexpr int32_t kFacilityTalkEnded = 999;
-constexpr int32_t kFacilityClosing = 1000;
 
 struct ReopenCall {
     MenuItem* items = nullptr;
@@ -65,19 +62,22 @@ void EndMessageMode() {
         reopenPending = false;
         OpenWindow(reopen.items, reopen.id, reopen.column, reopen.row, reopen.width, reopen.height,
                    reopen.columns, reopen.rows, reopen.kind, reopen.horizontal, reopen.findHighlight);
-    } else if (CurrentFacility == kFacilityClosing) {
-        for (uint32_t id : {3u, 9u}) {
-            Windows[id].flags = static_cast<uint16_t>((Windows[id].flags & ~kWindowIsMenu) | kWindowGreyed);
-        }
-        CurrentFacility = kFacilityTalkEnded;
-    } else if (CurrentFacility != kFacilityTalkEnded) {
-        ClearItemHighlights();
+        return;
+    }
+    switch (TownTalkEnded()) {
+        case TalkEnd::FacilityClosed:
+            for (uint32_t id : {3u, 9u}) {
+                Windows[id].flags = static_cast<uint16_t>((Windows[id].flags & ~kWindowIsMenu) | kWindowGreyed);
+            }
+            break;
+        case TalkEnd::Plain: ClearItemHighlights(); break;
+        case TalkEnd::FacilityEnded: break;
     }
 }
 
 void TurnPage() {
-    const bool kingsTurn = TownWindowId == kWindowTalk && CurrentFacility == kFacilityCastle &&
-                           AudienceDone == 0 && MessagePageCount >= 3 && CurrentMessagePage == 1;
+    const bool kingsTurn = TownWindowId == kWindowTalk && TownKingSpeaks() && MessagePageCount >= 3 &&
+                           CurrentMessagePage == 1;
     ui::PlayEffect(kingsTurn ? kSeKingPage : kSePage, true);
     if (AnyWindowBusy()) {
         return;  // the press is spent without turning the page

@@ -5,7 +5,7 @@
 #include "engine/GameGlobals.h"
 #include "engine/GlobalBlock.h"
 #include "sound/BgmTable.h"
-#include "town/TownMenuLinks.h"
+#include "ui/TownHooks.h"
 #include "ui/FontBuffers.h"
 #include "ui/Glyphs.h"
 #include "ui/MenuInput.h"
@@ -149,7 +149,7 @@ void CloseStep(WindowRecord& w, uint32_t id) {
         }
         if (!covered) {
             w.flags |= kWindowRedraw;
-        } else if ((PictureZoom & 0x6000) == 0) {
+        } else if (!TownPictureZoomRunning()) {
             FinishClosing(w);
         }
         const int32_t left = w.x + kCell * (width / 2) - 32;
@@ -190,7 +190,7 @@ void DrawStandingWindow(WindowRecord& w, uint32_t id, uint32_t stackPos, bool fo
         return;
     }
     if (id == kWindowTalk) {
-        RefreshTownPicture();
+        TownRefreshPicture();
     }
     const bool top = stackPos + 1 == WindowStackDepth;
     if (w.kind == kWindowDisplay) {
@@ -323,8 +323,7 @@ void CloseTopWindow() {
         return;
     }
     if (WindowStackDepth == 1) {
-        KeeperPictureShown = 0;
-        UpdateMainMenuAvailability();
+        TownBackToMainMenu();
     }
     const uint32_t top = WindowStack[WindowStackDepth - 1];
     TownWindowId = top;

@@ -8,6 +8,7 @@
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
 #include "app/MainLoop.h"
+#include "town/TownFrameSteps.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Settings.h"
 #include "app/Startup.h"

@@ -12,7 +12,7 @@
 #include "engine/Display.h"
 #include "engine/FramePacing.h"
 #include "engine/GameGlobals.h"
-#include "app/MainLoop.h"
+#include "town/TownFrameSteps.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Palette.h"
 #include "engine/Settings.h"

@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "engine/Cursor.h"
-#include "field/FieldView.h"
 #include "engine/FramePacing.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/DisplayFixture.h"
-#include "support/GameSupport.h"
-#include "field/Actor.h"
-#include "field/FieldCommandBar.h"
+#include "engine/FakeFieldLink.h"
 
 namespace {
 
@@ -240,8 +237,8 @@ TEST_F(CursorTest, FieldArrowPointsFromTheLeaderAndShowsWalkOrDash) {
     GameMode = kModeScenario;
     SubState = 0;
     MouseMode = 1;
-    FieldMenuOpen = 0;
-    testsupport::PlaceLeader(300, 200, 18, 14);
+    enginetest::FakeField field;
+    field.PlaceLeader(300, 200, 18, 14);
     const int cx = 316, cy = 224;  // the centre of the leader's body
     struct Case {
         int dx, dy;
@@ -270,7 +267,7 @@ TEST_F(CursorTest, FieldArrowPointsFromTheLeaderAndShowsWalkOrDash) {
         RestoreCursorBackground();
     }
     // With a menu open the plain pointer shows.
-    FieldMenuOpen = 1;
+    field.menuOpen = true;
     UpdateCursorShape();
     EXPECT_EQ(CursorShape, kCursorPointer);
     GameInput = nullptr;
@@ -286,8 +283,8 @@ TEST_F(CursorTest, BodyBoxDeadZoneGivesWayToTheShapeUpdate) {
     GameMode = kModeScenario;
     SubState = 0;
     MouseMode = 1;
-    FieldMenuOpen = 0;
-    testsupport::PlaceLeader(300, 200, 18, 14);
+    enginetest::FakeField field;
+    field.PlaceLeader(300, 200, 18, 14);
     platform::headless::SetPointer(316 + 14, 224 + 20);  // in the body box, off the leader
 
     MouseInput = 0;

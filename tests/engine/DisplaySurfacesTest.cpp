@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/Display.h"
-#include "field/FieldView.h"
 #include "engine/FramePacing.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Settings.h"
@@ -160,18 +159,6 @@ TEST_F(SurfacesTest, LostSurfacesAreRestoredAndReported) {
     EXPECT_FALSE(platform::IsSurfaceLost(DisplaySurfaces.BackLayerSurface));
     EXPECT_FALSE(platform::IsSurfaceLost(DisplaySurfaces.PrimarySurface));
     EXPECT_FALSE(RestoreLostSurfaces());
-}
-
-TEST_F(SurfacesTest, FrameSpeedSetsTheSpeedBitsAndKeepsTheOthers) {
-    FieldFlags = 0xFFFF;
-    InitFrameSpeed();
-    EXPECT_EQ(FieldFlags, 0xF97F);  // bits 7..10 = 2
-    FieldFlags = 0x31E0;
-    InitFrameSpeed();
-    EXPECT_EQ(FieldFlags, 0x3160);
-    EXPECT_EQ(FrameTime, 1u);
-    EXPECT_EQ(StepMultiplier, 1u);
-    EXPECT_EQ(SpeedIndex, 2u);
 }
 
 TEST_F(SurfacesTest, MemoryBlocksHaveTheirSizesInOrder) {

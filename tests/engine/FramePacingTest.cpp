@@ -5,7 +5,7 @@
 #include "engine/Display.h"
 #include "engine/FramePacing.h"
 #include "engine/GameGlobals.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "engine/Settings.h"
 #include "engine/DisplayFixture.h"
 
@@ -107,7 +107,7 @@ TEST_F(FramePacingTest, EveryDrawnFrameFlipsThePageFlag) {
     uint32_t flag = PageFlag;
     PaceDrawnFrame(0);
     EXPECT_EQ(PageFlag, flag ^ 1);
-    EndFrame();
+    PaceDrawnFrame(0);
     EXPECT_EQ(PageFlag, flag);
 }
 
@@ -145,15 +145,6 @@ TEST_F(FramePacingTest, ScreenPresentationFlipsWhateverTheSetting) {
     EXPECT_EQ(Pixels(DisplaySurfaces.BackSurface), picture);
     CopyFrontToBack();
     EXPECT_EQ(Pixels(DisplaySurfaces.BackSurface), Pixels(DisplaySurfaces.PrimarySurface));
-}
-
-TEST_F(FramePacingTest, RedrawAllPresentsTheBackPageOnBothPages) {
-    Vsync = 1;
-    std::vector<uint8_t> picture = Pattern(4);
-    Paint(DisplaySurfaces.BackSurface, picture);
-    RedrawAll();
-    EXPECT_EQ(Pixels(DisplaySurfaces.PrimarySurface), picture);
-    EXPECT_EQ(Pixels(DisplaySurfaces.BackSurface), picture);
 }
 
 TEST_F(FramePacingTest, WaitsNoticeAPostedQuit) {

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "field/FieldView.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
-#include "field/Actor.h"
-#include "field/FieldCommandBar.h"
+#include "engine/FakeFieldLink.h"
 #include "platform/headless/Headless.h"
-#include "support/GameSupport.h"
 #include "support/Harness.h"
 
 namespace {
@@ -20,7 +17,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         GameMode = kModeTown;
-        FieldMenuOpen = 0;
         InputButtons = 0;
         MouseButtons = 0;
         MouseMode = 1;
@@ -32,6 +28,7 @@ protected:
         return InputButtons;
     }
     Input input;
+    enginetest::FakeField field;
 };
 
 TEST_F(InputTest, KeysFoldIntoButtons) {
@@ -57,7 +54,7 @@ TEST_F(InputTest, ZConfirmsOnlyInFieldPlayWithoutAMenu) {
     EXPECT_EQ(ButtonsWith(Key::Z), kButtonCancel);
     GameMode = kModeScenario;
     EXPECT_EQ(ButtonsWith(Key::Z), kButtonConfirm);
-    FieldMenuOpen = 1;
+    field.menuOpen = true;
     EXPECT_EQ(ButtonsWith(Key::Z), kButtonCancel);
 }
 
@@ -150,8 +147,7 @@ TEST_F(InputTest, JoystickAtRestLeavesTheKeyboardAndTheMouseAlone) {
 
 TEST_F(InputTest, PointerSteersByItsDirectionFromTheLeader) {
     GameMode = kModeScenario;
-    testsupport::PlaceLeader(200, 200, 12, 14);
-    Actor& leader = ActorTable[0];
+    field.PlaceLeader(200, 200, 12, 14);
     const int cx = 200 + 16, cy = 200 + 24;  // the centre of the leader's body
     struct Case {
         int dx, dy;
@@ -186,7 +182,7 @@ TEST_F(InputTest, PointerSteersByItsDirectionFromTheLeader) {
     EXPECT_EQ(PointerAwayFromLeader, 0u);
 
     // At the map's left edge a pointer more than 8 pixels off still steers.
-    leader.col = 0;
+    field.leader.col = 0;
     MouseButtons = 0;
     hl::SetPointer(cx + 12, cy + 2);
     input.MouseInput(false);

@@ -1,5 +1,5 @@
 #include "TownFixture.h"
-#include "app/MainLoop.h"
+#include "engine/Quit.h"
 #include "gamedata/PassYears.h"
 #include "platform/Events.h"
 

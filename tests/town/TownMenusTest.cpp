@@ -1,5 +1,6 @@
 #include "TownFixture.h"
 #include "town/TownMenuLinks.h"
+#include "ui/TownHooks.h"
 
 namespace {
 
@@ -133,6 +134,51 @@ TEST_F(TownMenusTest, EnteringTheMenusAgainBringsBackTheFixedTexts) {
     const MenuItem& create = TownMenuList(kListMainMenu)[kCommandCreate];
     EXPECT_EQ(px, 144 + static_cast<int>(create.x + 8 * create.count));
     EXPECT_EQ(py, 144 + static_cast<int>(create.y) + 8);
+}
+
+// The windows and menus below the town ask it how to answer; the answers follow its state.
+TEST_F(TownMenusTest, TheTownAnswersTheMenusFromItsState) {
+    InstallTownHooks();
+    struct Case {
+        uint32_t keeper;
+        int32_t facility;
+        uint32_t inn;
+        bool back;
+    };
+    const Case cases[] = {
+        {0, kNoFacility, 0, false}, {1, 2, 0, true},  {1, kNoFacility, 0, false},
+        {1, kFacilityEnded, 0, false}, {0, 2, 0, false}, {0, kNoFacility, 3, true},
+    };
+    for (const Case& c : cases) {
+        KeeperPictureShown = c.keeper;
+        CurrentFacility = c.facility;
+        InnState = c.inn;
+        EXPECT_EQ(TownCancelGoesBack(), c.back) << c.keeper << " " << c.facility << " " << c.inn;
+        EXPECT_EQ(TownInnScreenShown(), c.inn != 0);
+    }
+    InnState = 0;
+
+    CurrentFacility = kFacilityEnding;
+    EXPECT_EQ(TownTalkEnded(), TalkEnd::FacilityClosed);
+    EXPECT_EQ(CurrentFacility, kFacilityEnded);
+    EXPECT_EQ(TownTalkEnded(), TalkEnd::FacilityEnded);
+    CurrentFacility = 3;
+    EXPECT_EQ(TownTalkEnded(), TalkEnd::Plain);
+
+    CurrentFacility = 5;
+    AudienceDone = 0;
+    EXPECT_TRUE(TownKingSpeaks());
+    AudienceDone = 1;
+    EXPECT_FALSE(TownKingSpeaks());
+
+    PictureZoom = kZoomOutRunning;
+    EXPECT_TRUE(TownPictureZoomRunning());
+    PictureZoom = kZoomInRunning;
+    EXPECT_FALSE(TownPictureZoomRunning()) << "a zoom-in does not hold a closing window";
+
+    KeeperPictureShown = 1;
+    TownBackToMainMenu();
+    EXPECT_EQ(KeeperPictureShown, 0u);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "UiFixture.h"
 #include "engine/Input.h"
-#include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"
 
@@ -17,8 +16,7 @@ class InnInputTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        InnState = 3;
-        OfferingPending = 0;
+        town.innShown = true;
         for (int v : {0, 2, 3, 8}) Add(loot, v, 0, v);
         SetEndItem(loot.emplace_back());
         for (int v : {1, 4, 5, 9, 20}) Add(stash, v, 6 * (v % 2), v / 2);
@@ -94,8 +92,7 @@ TEST_F(InnInputTest, SidewaysBetweenTheTwoWindowsAndTheirColumns) {
 
 TEST_F(InnInputTest, CancelIsAlways999) {
     Frame();
-    KeeperPictureShown = 1;
-    CurrentFacility = 2;
+    town.cancelGoesBack = true;
     headless::SetKeyDown(Key::Escape, true);
     input.UpdateInput();
     TownMenuMouse();

@@ -4,7 +4,6 @@
 #include "engine/FramePacing.h"
 #include "engine/Input.h"
 #include "platform/Clock.h"
-#include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"
 
@@ -17,9 +16,6 @@ class MenuInputTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        KeeperPictureShown = 0;
-        CurrentFacility = -1;
-        InnState = 0;
     }
     // A K x R menu whose item at grid position p has value p (column-major), cells 2 wide.
     void MakeGrid(uint32_t id, uint32_t K, uint32_t R) {
@@ -176,8 +172,7 @@ TEST_F(MenuInputTest, ConfirmOverNoItemChoosesNothingButCancelStillAnswers) {
     EXPECT_EQ(MenuChoice, 999);
     Hold(Key::Escape, false);
     Frame();
-    KeeperPictureShown = 1;
-    CurrentFacility = 3;
+    town.cancelGoesBack = true;
     MouseButtons = kMouseRight;
     input.UpdateInput();
     TownMenuKeyboard();

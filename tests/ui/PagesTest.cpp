@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-#include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"
 
@@ -9,8 +8,6 @@ class PagesTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        CurrentFacility = -1;
-        AudienceDone = 0;
         SetMenuItem(menu[0], Sjis("はい"), kAttrNormal, 0, 0, 0);
         SetEndItem(menu[1]);
     }
@@ -78,7 +75,7 @@ TEST_F(PagesTest, TheKingTurnsToHisSecondPageWithHisOwnSound) {
     StartEffects();
     OpenTalk();
     Settle();
-    CurrentFacility = 5;
+    town.kingSpeaks = true;
     for (uint32_t page = 0; page < 3; ++page) SetMessagePage(Sjis("王"), kAttrNormal, nullptr, 0, nullptr, 0, page);
     PlayedEffects();
     Click();
@@ -86,7 +83,7 @@ TEST_F(PagesTest, TheKingTurnsToHisSecondPageWithHisOwnSound) {
     Click();
     Settle();
     EXPECT_EQ(PlayedEffects(), (std::vector<int>{9, 39}));
-    AudienceDone = 1;
+    town.kingSpeaks = false;
     Click();
     EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
 }
@@ -105,14 +102,13 @@ TEST_F(PagesTest, TheRememberedWindowOpensOnceTheLastPageHasSettled) {
 }
 
 TEST_F(PagesTest, AFacilityClosingGreysItsWindowsWhenThePagesEnd) {
-    CurrentFacility = 1000;
+    town.talkEnd = TalkEnd::FacilityClosed;
     Windows[3].flags = kWindowIsMenu;
     Windows[9].flags = kWindowIsMenu;
     SetMessagePage(nullptr, 0, nullptr, 0, nullptr, 0, 0);
     CurrentMessagePage = 1;
     MessagePagesFrame();
     EXPECT_EQ(SubState, 0);
-    EXPECT_EQ(CurrentFacility, 999);
     EXPECT_EQ(Windows[3].flags, kWindowGreyed);
     EXPECT_EQ(Windows[9].flags, kWindowGreyed);
 }

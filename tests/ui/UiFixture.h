@@ -19,9 +19,36 @@
 #include "ui/FontBuffers.h"
 #include "ui/MenuInput.h"
 #include "ui/MessagePages.h"
+#include "ui/TownHooks.h"
 #include "ui/TownWindows.h"
 
 namespace uitest {
+
+// A stand-in for the town above the windows and menus: the answers the town would give, set by
+// the test, and a count of the choices handed to it.
+struct FakeTown {
+    static inline bool cancelGoesBack = false;
+    static inline bool innShown = false;
+    static inline bool offering = false;
+    static inline TalkEnd talkEnd = TalkEnd::Plain;
+    static inline bool kingSpeaks = false;
+    static inline bool zoomRunning = false;
+    static inline int choicesHandled = 0;
+
+    FakeTown() {
+        cancelGoesBack = innShown = offering = kingSpeaks = zoomRunning = false;
+        talkEnd = TalkEnd::Plain;
+        choicesHandled = 0;
+        GameTownHooks.handleChoice = [] { ++choicesHandled; };
+        GameTownHooks.cancelGoesBack = [] { return cancelGoesBack; };
+        GameTownHooks.innScreenShown = [] { return innShown; };
+        GameTownHooks.offeringPending = [] { return offering; };
+        GameTownHooks.talkEnded = [] { return talkEnd; };
+        GameTownHooks.kingSpeaks = [] { return kingSpeaks; };
+        GameTownHooks.pictureZoomRunning = [] { return zoomRunning; };
+    }
+    ~FakeTown() { GameTownHooks = TownHooks{}; }
+};
 
 class UiTest : public testsupport::HeadlessTest {
 protected:
@@ -67,6 +94,7 @@ protected:
     static std::vector<int> PlayedEffects() { return testsupport::PlayedEffects(); }
 
     FontBuffers fonts;
+    FakeTown town;
 };
 
 }  // namespace uitest

@@ -1,7 +1,6 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "town/TownMenuLinks.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"
 
@@ -106,7 +105,7 @@ TEST_F(WindowsTest, HorizontalCloseWaitsForThePictureZoom) {
     ASSERT_TRUE(OpenWindow(menu, 6, 2, 12, 5, 3, 1, 4, kWindowMenu, true, false));
     OpenSteps(6);
     Windows[6].flags |= kWindowClosing;
-    PictureZoom = 0x4000;  // a zoom-out runs
+    town.zoomRunning = true;  // a zoom-out runs
     std::vector<int> steps;
     for (int frame = 0; frame < 12; ++frame) {
         DrawWindows();
@@ -114,7 +113,7 @@ TEST_F(WindowsTest, HorizontalCloseWaitsForThePictureZoom) {
     }
     EXPECT_EQ(steps, (std::vector<int>{5, 5, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(WindowStackDepth, 2u);
-    PictureZoom = 0;
+    town.zoomRunning = false;
     DrawWindows();
     EXPECT_EQ(WindowStackDepth, 1u);
 }

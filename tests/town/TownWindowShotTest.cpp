@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 #include "engine/DataArchive.h"
 #include "engine/Display.h"
 #include "engine/FramePacing.h"
