@@ -8,6 +8,7 @@
 
 #include "engine/DataArchive.h"
 #include "engine/File.h"
+#include "engine/Log.h"
 #include "platform/Files.h"
 #include "platform/headless/Headless.h"
 
@@ -25,6 +26,7 @@ const std::string& Folder() {
 
 // A fresh backend every time: it keeps a record of every open, which would grow without end.
 bool Prepare() {
+    SetLogSink([](LogChannel, const std::string&) {});  // every refusal would be a line
     platform::headless::Reset();
     platform::SetProgramFolder(Folder());
     return !Folder().empty() && platform::SetCurrentFolder(Folder()) && platform::MakeDirectory("SCEN");
@@ -48,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     file.Close();
-    int opened = OpenScenarioArchive(name);
-    if (opened != 1 && opened != -1) {
+    const ScenarioArchiveOpen opened = OpenScenarioArchive(name);
+    if (opened != ScenarioArchiveOpen::Changed && opened != ScenarioArchiveOpen::Unreadable) {
         __builtin_trap();
     }
     for (size_t i = 0; i < ArchiveDirectory.count; ++i) {
         char member[kArchiveNameSize];
         std::memcpy(member, ArchiveDirectory.entries[i].name, kArchiveNameSize);
         size_t loaded = 0;
-        if (LoadArchiveFile(member, destination.get(), kRoom, &loaded) == 1 && loaded > kRoom) {
+        if (LoadArchiveFile(member, destination.get(), kRoom, &loaded) && loaded > kRoom) {
             __builtin_trap();
         }
     }

@@ -107,7 +107,7 @@ void WalkPage(F f) {
 bool LoadInto(const char* name, GlobalBlock* block, size_t needed) {
     BlockLock lock(block, needed);
     size_t size = 0;
-    return lock && LoadArchiveFile(name, lock.Data(), lock.Size(), &size) == 1 && size >= needed;
+    return lock && LoadArchiveFile(name, lock.Data(), lock.Size(), &size) && size >= needed;
 }
 
 void MoveColours(uint8_t* pixels, size_t count, int shift) {
@@ -274,12 +274,12 @@ void BeginTitleSequence() {
 bool LoadTitleFont() {
     BlockLock font(FontSheetBlock, kPictureFontBytes);
     size_t size = 0;
-    if (!font || LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) != 1 || size < kPictureFontBytes) {
+    if (!font || !LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) || size < kPictureFontBytes) {
         return false;
     }
     MoveColours(font.Data(), kPictureFontBytes, -64);
     uint8_t colours[16 * kEntryBytes];
-    if (LoadArchiveFile("SFONTM1.RGB", colours, sizeof(colours), &size) == 1 && size == sizeof(colours)) {
+    if (LoadArchiveFile("SFONTM1.RGB", colours, sizeof(colours), &size) && size == sizeof(colours)) {
         std::memcpy(StoryColours, colours, sizeof(colours));
     }
     return true;
@@ -289,7 +289,7 @@ bool LoadStarImage() {
     BlockLock load(LoadBlock, kStarFileSize);
     BlockLock sheet(StarSheetBlock, kStarSheetBytes);
     size_t size = 0;
-    if (!load || !sheet || LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) != 1 || size < kStarFileSize) {
+    if (!load || !sheet || !LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) || size < kStarFileSize) {
         return false;
     }
     std::memcpy(sheet.Data(), load.Data() + kTitleStarSheet, kStarSheetBytes);
@@ -302,7 +302,7 @@ bool LoadStarImage() {
 bool LoadTitlePictures() {
     uint8_t colours[kTitleRgbSize];
     size_t size = 0;
-    if (LoadArchiveFile("BGTITLE.RGB", colours, sizeof(colours), &size) != 1 || size != kTitleRgbSize) {
+    if (!LoadArchiveFile("BGTITLE.RGB", colours, sizeof(colours), &size) || size != kTitleRgbSize) {
         return false;
     }
     std::memcpy(TitlePictureColours, colours, sizeof(colours));

@@ -1,10 +1,12 @@
 #include "engine/DataArchive.h"
 
 #include <cstring>
+#include <string>
 
+#include "engine/ByteReader.h"
 #include "engine/File.h"
+#include "engine/Log.h"
 #include "engine/PackedData.h"
-#include "gamedata/SavedState.h"
 #include "platform/Events.h"
 #include "platform/System.h"
 
@@ -24,13 +26,6 @@ constexpr const char* kTownArchiveErrorText = "ＴＯＷＮＤＡＴ．ＢＩＮ
 constexpr const char* kTownArchiveErrorCaption = "ヴェルモランド";
 constexpr int kTownArchiveExitCode = 1;
 
-static_assert(sizeof(SavedState::scenarioArchive) == kArchiveNameSize);
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 void CopyPath(char* to, const char* from) {
     size_t length = strnlen(from, kArchivePathSize - 1);
@@ -56,7 +51,7 @@ Attempt TryReadDirectory() {
             return Attempt::Retry;
         }
         have = 2;
-        size_t count = ReadU16(header);
+        size_t count = ByteReader(header, 2).U16();
         size_t need = ArchiveDirectoryBytes(count);
         if (count <= kMaxArchiveEntries && static_cast<uint64_t>(fileSize) >= need) {
             if (!file.Read(header + 2, need - 2)) {
@@ -67,7 +62,12 @@ Attempt TryReadDirectory() {
     }
     ArchiveCheck check =
         ParseArchiveDirectory(header, have, static_cast<uint64_t>(fileSize), ArchiveDirectory);
-    return check.fault == ArchiveFault::None ? Attempt::Done : Attempt::Refused;
+    if (check.fault != ArchiveFault::None) {
+        LogFault(LogChannel::Archive, ArchivePath,
+                 std::string(ArchiveFaultText(check.fault)) + " (entry " + std::to_string(check.entry) + ")");
+        return Attempt::Refused;
+    }
+    return Attempt::Done;
 }
 
 // Reads the directory of ArchivePath. A failed open or read is tried again a few times; a
@@ -83,6 +83,7 @@ bool ReadDirectory() {
         }
     }
     ArchiveDirectory.count = 0;
+    LogFault(LogChannel::Archive, ArchivePath, "its directory could not be read");
     return false;
 }
 
@@ -104,11 +105,12 @@ void ReportBrokenTownArchive() {
     }
 }
 
-int LoadFailed() {
+bool LoadFailed(const char* name, const char* why) {
+    LogFault(LogChannel::Archive, std::string(ArchivePath) + " " + name, why);
     if (TownArchiveCurrent != 0) {
         ReportBrokenTownArchive();
     }
-    return 0;
+    return false;
 }
 
 const ArchiveEntry* FindEntry(const char* name) {
@@ -137,24 +139,23 @@ bool IsScenarioArchiveName(const char* name) {
 ArchiveCheck ParseArchiveDirectory(const uint8_t* header, size_t headerSize, uint64_t fileSize,
                                    ArchiveDirectoryTable& directory) {
     directory.count = 0;
-    if (headerSize < 2 || fileSize < 2) {
+    ByteReader in(header, headerSize);
+    const size_t count = in.U16();
+    if (in.Failed() || fileSize < 2) {
         return {ArchiveFault::ShortDirectory, 0};
     }
-    size_t count = ReadU16(header);
     if (count > kMaxArchiveEntries) {
         return {ArchiveFault::TooManyEntries, 0};
     }
-    size_t need = ArchiveDirectoryBytes(count);
-    if (headerSize < need || fileSize < need) {
+    if (!in.Has(count * kArchiveEntrySize) || fileSize < ArchiveDirectoryBytes(count)) {
         return {ArchiveFault::ShortDirectory, 0};
     }
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* raw = header + ArchiveDirectoryBytes(i);
         ArchiveEntry& entry = directory.entries[i];
-        std::memcpy(entry.name, raw, kArchiveNameSize);
-        entry.offset = ReadU32(raw + 16);
-        entry.size = ReadU32(raw + 20);
-        entry.packed = ReadU32(raw + 24);
+        in.Bytes(entry.name, kArchiveNameSize);
+        entry.offset = in.U32();
+        entry.size = in.U32();
+        entry.packed = in.U32();
         auto index = static_cast<uint32_t>(i);
         if (std::memchr(entry.name, 0, kArchiveNameSize) == nullptr) {
             return {ArchiveFault::UnterminatedName, index};
@@ -170,66 +171,80 @@ ArchiveCheck ParseArchiveDirectory(const uint8_t* header, size_t headerSize, uin
     return {};
 }
 
-int OpenTownArchive() {
+const char* ArchiveFaultText(ArchiveFault fault) {
+    switch (fault) {
+        case ArchiveFault::None: return "no fault";
+        case ArchiveFault::ShortDirectory: return "the file ends inside its directory";
+        case ArchiveFault::TooManyEntries: return "its directory lists too many members";
+        case ArchiveFault::UnterminatedName: return "a member's name has no end";
+        case ArchiveFault::MemberPastEnd: return "a member runs past the end of the file";
+        case ArchiveFault::MemberTooLarge: return "a member is larger than the staging buffer";
+    }
+    return "unknown fault";
+}
+
+bool OpenTownArchive() {
     if (TownArchiveCurrent != 0) {
-        return 1;
+        return true;
     }
     CopyPath(ArchivePath, kTownArchivePath);
     if (!ReadDirectory()) {
         ReportBrokenTownArchive();
-        return 0;
+        return false;
     }
     TownArchiveCurrent = 1;
-    return 1;
+    return true;
 }
 
-int OpenScenarioArchive(const char* name) {
+ScenarioArchiveOpen OpenScenarioArchive(const char* name) {
     if (!IsScenarioArchiveName(name)) {
-        return -1;
+        LogFault(LogChannel::Archive, name != nullptr ? name : "",
+                 "a scenario archive must be named by 15 characters or fewer inside the SCEN folder");
+        return ScenarioArchiveOpen::BadName;
     }
-    char* saved = Saved.scenarioArchive;
-    std::memset(saved, 0, kArchiveNameSize);
-    std::memcpy(saved, name, std::strlen(name));
     CopyPath(ArchivePath, kScenarioFolder);
     std::strncat(ArchivePath, name, kArchivePathSize - std::strlen(ArchivePath) - 1);
 
     if (TownArchiveCurrent == 0 && std::strcmp(ArchivePath, LastScenarioArchive) == 0) {
-        return 0;  // that directory is in memory
+        return ScenarioArchiveOpen::Same;  // that directory is in memory
     }
     if (!ReadDirectory()) {
         // Nothing is current now: the next open of either kind reads its directory again.
         TownArchiveCurrent = 0;
         LastScenarioArchive[0] = '\0';
-        return -1;
+        return ScenarioArchiveOpen::Unreadable;
     }
     if (TownArchiveCurrent == 0) {
         CopyPath(LastScenarioArchive, ArchivePath);
-        return 1;
+        return ScenarioArchiveOpen::Changed;
     }
     TownArchiveCurrent = 0;
     if (std::strcmp(ArchivePath, LastScenarioArchive) == 0) {
-        return 0;
+        return ScenarioArchiveOpen::Same;
     }
     CopyPath(LastScenarioArchive, ArchivePath);
-    return 1;
+    return ScenarioArchiveOpen::Changed;
 }
 
-int LoadArchiveFile(const char* name, void* destination, size_t capacity, size_t* loadedSize) {
+bool LoadArchiveFile(const char* name, void* destination, size_t capacity, size_t* loadedSize) {
     if (loadedSize != nullptr) {
         *loadedSize = 0;
     }
     const ArchiveEntry* entry = FindEntry(name);
     if (entry == nullptr) {
-        return 0;
+        return false;
     }
-    if ((entry->packed == 0 && entry->size > capacity) || !ReadStoredBytes(*entry)) {
-        return LoadFailed();
+    if (entry->packed == 0 && entry->size > capacity) {
+        return LoadFailed(name, "the member does not fit where it is loaded");
+    }
+    if (!ReadStoredBytes(*entry)) {
+        return LoadFailed(name, "the member could not be read");
     }
     size_t written = entry->size;
     if (entry->packed != 0) {
         int64_t unpacked = UnpackData(ArchiveStaging, entry->size, destination, capacity);
         if (unpacked < 0) {
-            return LoadFailed();
+            return LoadFailed(name, "the member's packed data are damaged or do not fit");
         }
         written = static_cast<size_t>(unpacked);
     } else if (entry->size > 0) {
@@ -238,5 +253,5 @@ int LoadArchiveFile(const char* name, void* destination, size_t capacity, size_t
     if (loadedSize != nullptr) {
         *loadedSize = written;
     }
-    return 1;
+    return true;
 }

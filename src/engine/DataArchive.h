@@ -44,24 +44,27 @@ extern char LastScenarioArchive[kArchivePathSize];
 // space; a load overwrites it.
 extern uint8_t ArchiveStaging[kArchiveStagingSize];
 
-// Makes the main archive current; reads nothing when it already is. Returns 1; returns 0 when
-// the archive cannot be read, after a message box that ends the program.
-int OpenTownArchive();
+// Makes the main archive current; reads nothing when it already is. False when the archive
+// cannot be read, after a message box that ends the program.
+bool OpenTownArchive();
 
-// Makes SCEN\<name> current and keeps its name in the saved state, so that a loaded game reopens
-// it. Returns 1 when it differs from the scenario archive read last (scenario-wide data must be
-// loaded again), 0 when it is the same. Returns -1 when the name does not fit the saved state's 16
-// bytes or leaves the SCEN folder (nothing changes), or when the archive cannot be read (then no
-// archive is current and the directory is empty, so that no member loads).
-int OpenScenarioArchive(const char* name);
+enum class ScenarioArchiveOpen : uint8_t {
+    Same,        // the scenario archive read last is current again: its data are still loaded
+    Changed,     // another scenario archive is current: scenario-wide data must be loaded again
+    BadName,     // longer than 15 characters or outside the SCEN folder: nothing changes
+    Unreadable,  // no archive is current and the directory is empty, so that no member loads
+};
+// Makes SCEN\<name> current. The caller keeps the name in the saved state, so that a loaded game
+// reopens it.
+ScenarioArchiveOpen OpenScenarioArchive(const char* name);
 
 // Loads the member of exactly this name (case-sensitive; the first of duplicates) from the
-// current archive into `destination`, unpacking it when it is stored packed. Returns 1 when it
-// was loaded (`loadedSize` receives the bytes written), 0 when no member has that name (the
+// current archive into `destination`, unpacking it when it is stored packed. True when it was
+// loaded (`loadedSize` receives the bytes written); false when no member has that name (the
 // destination is untouched) or the load failed: the member does not fit `capacity`, its packed
-// data are damaged, or the archive cannot be read. A failure in the main archive shows a message
-// box and ends the program.
-int LoadArchiveFile(const char* name, void* destination, size_t capacity,
+// data are damaged, or the archive cannot be read (logged). A failure in the main archive shows
+// a message box and ends the program.
+bool LoadArchiveFile(const char* name, void* destination, size_t capacity,
                     size_t* loadedSize = nullptr);
 
 // What is wrong with a directory, for the data kit's messages.
@@ -77,6 +80,8 @@ struct ArchiveCheck {
     ArchiveFault fault = ArchiveFault::None;
     uint32_t entry = 0;  // the first entry at fault
 };
+
+const char* ArchiveFaultText(ArchiveFault fault);
 
 // Decodes a directory from the first bytes of an archive of `fileSize` bytes and checks it.
 // `header` holds at least the count; `headerSize` says how many bytes of the file it holds.

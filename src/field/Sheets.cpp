@@ -53,7 +53,7 @@ GlobalBlock* FieldSheetBlock(FieldBlock which) {
 // Reads a member of exactly `size` bytes into LoadBlock; anything else counts as missing.
 bool ReadSheetMember(const char* name, size_t size, const BlockLock& load) {
     size_t loaded = 0;
-    return load && LoadArchiveFile(name, load.Data(), load.Size(), &loaded) == 1 &&
+    return load && LoadArchiveFile(name, load.Data(), load.Size(), &loaded) &&
            loaded == size;
 }
 
@@ -297,7 +297,7 @@ int LoadStagedObjectSheet() {
             std::memset(staged, kTransparent, kSheetHalfBytes);
         } else {
             size_t loaded = 0;
-            if (LoadArchiveFile(name, staged, kSheetHalfBytes, &loaded) != 1 ||
+            if (!LoadArchiveFile(name, staged, kSheetHalfBytes, &loaded) ||
                 loaded != kSheetHalfBytes) {
                 std::memset(staged, kTransparent, kSheetHalfBytes);
                 return 0;

@@ -1,5 +1,7 @@
 #include "gamedata/SavedState.h"
 
+#include <cstring>
+
 SavedState Saved{};
 WarehouseBlock Warehouse{};
 
@@ -11,4 +13,15 @@ bool InParty(const SavedState& state, uint32_t rosterIndex) {
         }
     }
     return false;
+}
+
+static_assert(sizeof(SavedState::scenarioArchive) == kArchiveNameSize);
+
+ScenarioArchiveOpen OpenSavedScenarioArchive(const char* name) {
+    const ScenarioArchiveOpen opened = OpenScenarioArchive(name);
+    if (opened != ScenarioArchiveOpen::BadName) {
+        std::memset(Saved.scenarioArchive, 0, sizeof Saved.scenarioArchive);
+        std::memcpy(Saved.scenarioArchive, name, std::strlen(name));
+    }
+    return opened;
 }

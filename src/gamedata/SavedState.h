@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/DataArchive.h"
 #include "gamedata/CharacterHistory.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/ItemRecord.h"
@@ -116,3 +117,7 @@ extern WarehouseBlock Warehouse;
 
 // True when roster index r is among the party's first partyCount roster indices.
 bool InParty(const SavedState& state, uint32_t rosterIndex);
+
+// Makes SCEN\<name> current and keeps its name in the saved state, NUL-padded, so that a loaded
+// game reopens it; a name the archive refuses is not kept.
+ScenarioArchiveOpen OpenSavedScenarioArchive(const char* name);

@@ -62,7 +62,7 @@ bool LoadStatusPictures() {
         std::snprintf(name, sizeof(name), "C_STAP%d_.RGB", set);
         uint8_t bytes[kSetPaletteBytes];
         size_t size = 0;
-        if (LoadArchiveFile(name, bytes, sizeof(bytes), &size) == 1 && size == kSetPaletteBytes) {
+        if (LoadArchiveFile(name, bytes, sizeof(bytes), &size) && size == kSetPaletteBytes) {
             StorePalettes(1, set, bytes);
         } else {
             all = false;
@@ -74,7 +74,7 @@ bool LoadStatusPictures() {
 int LoadStatusPicture(const char* name, int set) {
     BlockLock load(LoadBlock);
     size_t size = 0;
-    if (!load || LoadArchiveFile(name, load.Data(), load.Size(), &size) != 1 || size < kSheetMemberSize) {
+    if (!load || !LoadArchiveFile(name, load.Data(), load.Size(), &size) || size < kSheetMemberSize) {
         return 0;
     }
     if (CopyPortraitPair(load.Data(), set) == 0) {

@@ -62,7 +62,7 @@ constexpr KeeperFrameLayout kKeeperFrames[kFacilityCount] = {
 // Reads a member of at least `needed` bytes into LoadBlock; anything shorter counts as missing.
 bool LoadMember(const char* name, BlockLock& load, size_t needed) {
     size_t size = 0;
-    return load && LoadArchiveFile(name, load.Data(), load.Size(), &size) == 1 && size >= needed;
+    return load && LoadArchiveFile(name, load.Data(), load.Size(), &size) && size >= needed;
 }
 
 // Copies a rectangle of one 640-wide picture into another; clipped to the screen.

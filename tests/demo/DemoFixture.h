@@ -97,7 +97,7 @@ protected:
         ASSERT_FALSE(file.empty());
         ASSERT_TRUE(Program().Write("TOWNDAT.BIN", std::string(file.begin(), file.end())));
         TownArchiveCurrent = 0;
-        ASSERT_EQ(OpenTownArchive(), 1);
+        ASSERT_TRUE(OpenTownArchive());
     }
 
     static uint8_t* Block(GlobalBlock* block) { return static_cast<uint8_t*>(block->Lock()); }

@@ -112,7 +112,7 @@ TEST_F(PartySpritesTest, PartyMembersLoadTheirFilesOnceAndTheGuestIsLeftToTheSce
     EXPECT_EQ(platform::headless::OpenCount("TOWNDAT.BIN"), opens) << "no file is read twice";
 
     // The scenario start loads the guest's file from its archive into the guest slot.
-    ASSERT_EQ(OpenScenarioArchive("SCEN001.BIN"), 1);
+    ASSERT_EQ(OpenScenarioArchive("SCEN001.BIN"), ScenarioArchiveOpen::Changed);
     ASSERT_EQ(LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)), 1);
     EXPECT_EQ(SheetInSlot(1), 4);
 }

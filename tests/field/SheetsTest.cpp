@@ -47,7 +47,7 @@ protected:
     void UseTownArchive(const std::vector<ArchiveMember>& members) {
         WriteArchive("TOWNDAT.BIN", members);
         TownArchiveCurrent = 0;
-        ASSERT_EQ(OpenTownArchive(), 1);
+        ASSERT_TRUE(OpenTownArchive());
     }
 
     uint8_t* Field(FieldBlock which) { return BlockAs<uint8_t>(which); }
@@ -392,7 +392,7 @@ protected:
         datakit::FillCoded(half, {16, 16, 16, 48}, 0, 512);
         WriteArchive("SCEN/SCEN001.BIN", {{"OBJ_A.DAT", datakit::SheetHalfFile(half)},
                                            {"OBJ_B.DAT", datakit::SheetHalfFile(half)}});
-        ASSERT_EQ(OpenScenarioArchive("SCEN001.BIN"), 1);
+        ASSERT_EQ(OpenScenarioArchive("SCEN001.BIN"), ScenarioArchiveOpen::Changed);
         std::memset(LoadedNames, 0, sizeof LoadedNames);
     }
     static void Name(int slot, const char* name) {

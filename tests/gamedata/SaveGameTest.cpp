@@ -315,4 +315,15 @@ TEST_F(SaveGameTest, TheSlotMenuShowsDateTimeAndPlace) {
     EXPECT_EQ(Text(items[0]), Glyphs("ＳＡＶＥ――――――――――――――――――――――――"));
 }
 
+TEST_F(SaveGameTest, TheScenarioArchiveIsKeptInTheSavedStateSoThatALoadedGameReopensIt) {
+    AddScenarioArchive();
+    std::memset(Saved.scenarioArchive, 'x', sizeof Saved.scenarioArchive);
+    EXPECT_EQ(OpenSavedScenarioArchive("SCEN007.BIN"), ScenarioArchiveOpen::Changed);
+    EXPECT_EQ(std::string(Saved.scenarioArchive, 16), std::string("SCEN007.BIN\0\0\0\0\0", 16));
+    for (const char* name : {"SCEN001.BIN.TOO.LONG", "..\\TOWNDAT.BIN"}) {
+        EXPECT_EQ(OpenSavedScenarioArchive(name), ScenarioArchiveOpen::BadName) << name;
+        EXPECT_STREQ(Saved.scenarioArchive, "SCEN007.BIN") << "a refused name is not kept";
+    }
+}
+
 }  // namespace
