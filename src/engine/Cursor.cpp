@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/BlockLock.h"
 #include "engine/Display.h"
 #include "engine/FieldLink.h"
 #include "engine/FramePacing.h"
@@ -63,18 +64,12 @@ bool BoxEmpty(const CursorPage& b) { return b.right <= b.left || b.bottom <= b.t
 
 bool FieldOrTown() { return GameMode == kModeScenario || GameMode == kModeTown; }
 
-uint8_t* SaveArea(int page) {
-    if (CursorSaveBlock == nullptr || CursorSaveBlock->Size() < 2 * kSavePageBytes) {
-        return nullptr;
-    }
-    return static_cast<uint8_t*>(CursorSaveBlock->Lock()) + (page & 1) * kSavePageBytes;
-}
-
 void SaveUnder(const platform::LockedSurface& back, const CursorPage& box, int page) {
-    uint8_t* save = SaveArea(page);
-    if (save == nullptr || BoxEmpty(box)) {
+    BlockLock saved(CursorSaveBlock, 2 * kSavePageBytes);
+    if (!saved || BoxEmpty(box)) {
         return;
     }
+    uint8_t* save = saved.Data() + (page & 1) * kSavePageBytes;
     for (int y = box.top; y < box.bottom; ++y) {
         std::memcpy(save + (y - box.top) * kCursorSize, back.pixels + y * back.pitch + box.left,
                     static_cast<size_t>(box.right - box.left));
@@ -82,10 +77,11 @@ void SaveUnder(const platform::LockedSurface& back, const CursorPage& box, int p
 }
 
 void PutBack(const platform::LockedSurface& back, const CursorPage& box, int page) {
-    const uint8_t* save = SaveArea(page);
-    if (save == nullptr || BoxEmpty(box)) {
+    BlockLock saved(CursorSaveBlock, 2 * kSavePageBytes);
+    if (!saved || BoxEmpty(box)) {
         return;
     }
+    const uint8_t* save = saved.Data() + (page & 1) * kSavePageBytes;
     for (int y = box.top; y < box.bottom; ++y) {
         std::memcpy(back.pixels + y * back.pitch + box.left, save + (y - box.top) * kCursorSize,
                     static_cast<size_t>(box.right - box.left));
@@ -107,10 +103,11 @@ int VariantRows() {
 }
 
 void DrawShape(const platform::LockedSurface& back, const ClippedBox& c) {
-    if (PanelSheetBlock == nullptr || PanelSheetBlock->Size() < kPanelSheetBlockSize) {
+    BlockLock panel(PanelSheetBlock, kPanelSheetBlockSize);
+    if (!panel) {
         return;
     }
-    const auto* sheet = static_cast<const uint8_t*>(PanelSheetBlock->Lock());
+    const uint8_t* sheet = panel.Data();
     uint32_t shape = CursorShape % 12;
     int sheetX = static_cast<int>(shape % 4) * kCursorSize + c.sx;
     int sheetY = static_cast<int>(shape / 4 + kShapeFirstRow) * kCursorSize + VariantRows() + c.sy;

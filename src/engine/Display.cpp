@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/BlockLock.h"
 #include "engine/FramePacing.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Settings.h"
@@ -34,13 +35,7 @@ GlobalBlock* CaptureTargetBlock(int target) {
     }
 }
 
-// A locked 640x480 block (work buffer or capture block); null without one.
-uint8_t* ScreenBlock(GlobalBlock* block) {
-    if (block == nullptr || block->Size() < static_cast<size_t>(kScreenWidth * kScreenHeight)) {
-        return nullptr;
-    }
-    return static_cast<uint8_t*>(block->Lock());
-}
+constexpr size_t kScreenBytes = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
 bool CreateLayer(platform::SurfaceId& layer) {
     layer = platform::CreateSurface(kScreenWidth, kScreenHeight, Surface != 0);
@@ -109,7 +104,8 @@ bool RestoreLostSurfaces() {
 }
 
 void CopyWorkBufferToBack() {
-    uint8_t* work = ScreenBlock(WorkBuffer);
+    BlockLock block(WorkBuffer, kScreenBytes);
+    const uint8_t* work = block.Data();
     platform::LockedSurface back;
     if (work == nullptr || !platform::LockSurface(DisplaySurfaces.BackSurface, back)) {
         return;
@@ -121,8 +117,8 @@ void CopyWorkBufferToBack() {
 }
 
 void ClearScreen() {
-    if (uint8_t* work = ScreenBlock(WorkBuffer)) {
-        std::memset(work, 0, kScreenWidth * kScreenHeight);
+    if (BlockLock work{WorkBuffer, kScreenBytes}) {
+        std::memset(work.Data(), 0, kScreenBytes);
     }
     CopyWorkBufferToBack();
     PresentScreen();
@@ -137,7 +133,8 @@ void ShowScreenBuffer() {
 
 void CaptureSurface(int source, int target) {
     platform::SurfaceId from = CaptureSourceSurface(source);
-    uint8_t* to = ScreenBlock(CaptureTargetBlock(target));
+    BlockLock block(CaptureTargetBlock(target), kScreenBytes);
+    uint8_t* to = block.Data();
     platform::LockedSurface locked;
     if (from == platform::kNoSurface || to == nullptr || !platform::LockSurface(from, locked)) {
         return;

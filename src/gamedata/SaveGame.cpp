@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/File.h"
+#include "engine/Log.h"
 #include "gamedata/Neighbours.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -97,11 +98,15 @@ bool ReadSaveSlot(uint32_t slot, SavedState& state, WarehouseBlock& warehouse,
     return CheckSavedState(state, problem);
 }
 
-bool LoadGame(uint32_t slot) {
+bool LoadGame(uint32_t slot, SaveProblem* fault) {
     auto state = std::make_unique<SavedState>();
     auto warehouse = std::make_unique<WarehouseBlock>();
     SaveProblem problem;
     if (!ReadSaveSlot(slot, *state, *warehouse, problem)) {
+        LogFault(LogChannel::Save, SaveStatePath(slot).substr(1), problem.detail);
+        if (fault != nullptr) {
+            *fault = problem;
+        }
         const char* text = problem.fault == SaveFault::StateMissing
                                ? "セーブデータがありません。"
                                : "セーブデータが壊れているため、ロードできませんでした。";
@@ -111,6 +116,9 @@ bool LoadGame(uint32_t slot) {
     Saved = *state;
     Warehouse = *warehouse;
     ClampHerbCounts();
+    if (fault != nullptr) {
+        *fault = SaveProblem{};
+    }
     return true;
 }
 

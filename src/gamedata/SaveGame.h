@@ -31,8 +31,9 @@ bool ReadSaveSlot(uint32_t slot, SavedState& state, WarehouseBlock& warehouse,
                   SaveProblem& problem);
 
 // Replaces the live blocks with a slot's save and caps the herb counts. A missing or damaged save
-// is refused with a message to the player, and the game stays as it was.
-bool LoadGame(uint32_t slot);
+// is refused with a message to the player and a log line, and the game stays as it was; `fault`
+// (when given) receives what was wrong, or no fault.
+bool LoadGame(uint32_t slot, SaveProblem* fault = nullptr);
 
 // Caps the five herb counts of every roster and party character at 9.
 void ClampHerbCounts();

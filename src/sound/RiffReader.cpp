@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/ByteReader.h"
 #include "engine/File.h"
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 class ImageSource : public RiffSource {
 public:
@@ -44,12 +40,15 @@ private:
 };
 
 void ReadFormat(const uint8_t* fmt, uint32_t size, WaveFormat& format) {
-    format.formatTag = U16(fmt);
-    format.channels = U16(fmt + 2);
-    format.rate = U32(fmt + 4);
-    format.blockAlign = U16(fmt + 12);
+    ByteReader in(fmt, 16);
+    format.formatTag = in.U16();
+    format.channels = in.U16();
+    format.rate = in.U32();
+    in.U32();  // bytes per second: the rest follows from the others
+    format.blockAlign = in.U16();
+    const uint16_t bits = in.U16();
     // A 14-byte chunk has no bits-per-sample field: such old files hold 8-bit samples.
-    format.bits = size >= 16 ? U16(fmt + 14) : 8;
+    format.bits = size >= 16 ? bits : 8;
 }
 
 }  // namespace
@@ -62,12 +61,12 @@ bool ParseWaveLayout(RiffSource& source, bool needFormat, WaveLayout& layout) {
         return false;
     }
     // The walk ends at the RIFF size or at the end of what exists, whichever comes first.
-    const uint64_t end = std::min<uint64_t>(uint64_t{U32(header + 4)} + 8, source.Size());
+    const uint64_t end = std::min<uint64_t>(uint64_t{ByteReader(header + 4, 4).U32()} + 8, source.Size());
     uint64_t pos = 12;
     while (pos + 8 <= end) {
         uint8_t chunk[8];
         if (!source.ReadAt(pos, chunk, sizeof chunk)) return false;
-        const uint32_t size = U32(chunk + 4);
+        const uint32_t size = ByteReader(chunk + 4, 4).U32();
         const uint64_t start = pos + 8;
         const uint64_t available = end - start;
         if (!layout.hasFormat && std::memcmp(chunk, "fmt ", 4) == 0 && size >= 14) {

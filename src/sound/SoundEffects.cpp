@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/BlockLock.h"
 #include "engine/File.h"
 #include "engine/GlobalBlock.h"
 #include "engine/Settings.h"
@@ -104,14 +105,15 @@ void InitSoundEffects() {
     SoundReady = 1;
     // The first request after start-up opens a fresh window.
     SeThrottle = {platform::Ticks() - kSeWindowMs, -1, 0};
-    void* buffer = loadBuffer.Lock();
-    for (int id = 0; id < kSeCount; ++id) {
-        if (!LoadSeMaster(id, buffer, kLoadBufferSize)) {
-            ShowErrorBox("効果音の読み込みに失敗しました %s", SeNames[id]);
-            break;
+    {
+        BlockLock buffer(&loadBuffer, kLoadBufferSize);
+        for (int id = 0; id < kSeCount; ++id) {
+            if (!LoadSeMaster(id, buffer.Data(), kLoadBufferSize)) {
+                ShowErrorBox("効果音の読み込みに失敗しました %s", SeNames[id]);
+                break;
+            }
         }
     }
-    loadBuffer.Unlock();
     loadBuffer.Free();
 }
 

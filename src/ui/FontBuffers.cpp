@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/BlockLock.h"
 #include "engine/File.h"
 #include "ui/Glyphs.h"
 
@@ -38,18 +39,14 @@ bool FontBuffers::Create() {
 }
 
 bool FontBuffers::LoadTextFont() {
-    if (font == nullptr) {
-        return false;
-    }
-    void* pixels = font->Lock();
-    if (pixels == nullptr) {
+    BlockLock pixels(font, kFontBytes);
+    if (!pixels) {
         return false;
     }
     // A missing or short font is not an error: the glyphs it lacks stay blank.
     File file;
     if (file.OpenRead("TEXTFONT.DAT")) {
-        file.Read(pixels, kFontBytes);
+        file.Read(pixels.Data(), kFontBytes);
     }
-    font->Unlock();
     return true;
 }

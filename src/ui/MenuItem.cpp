@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/BlockLock.h"
 #include "engine/GlobalBlock.h"
 #include "ui/FontBuffers.h"
 #include "ui/Glyphs.h"
@@ -96,49 +97,36 @@ const uint8_t* PictureSource(const uint8_t* sheet, size_t sheetSize, uint16_t c)
     return sheet + offset;
 }
 
-struct Blocks {
-    const uint8_t* font = nullptr;
-    const uint8_t* status = nullptr;
-    size_t statusSize = 0;
-    const uint8_t* portraits = nullptr;
-    uint8_t* work = nullptr;
-    const uint8_t* stat = nullptr;
-    size_t statSize = 0;
+// The blocks a text draw reads and writes, locked for the length of the draw.
+class Blocks {
+public:
+    Blocks()
+        : fontLock_(FontBuffers::Current() != nullptr ? FontBuffers::Current()->font : nullptr, kFontBytes),
+          portraitLock_(FontBuffers::Current() != nullptr ? FontBuffers::Current()->portraits : nullptr,
+                        kPortraitBytes),
+          statusLock_(ui::StatusSheetBlock()),
+          workLock_(ui::WorkBufferBlock(), kWork * kWorkRows),
+          statLock_(ui::StatSheetBlock()),
+          font(fontLock_.Data()),
+          status(statusLock_.Data()),
+          statusSize(statusLock_ ? statusLock_.Size() : 0),
+          portraits(portraitLock_.Data()),
+          work(workLock_.Data()),
+          stat(statLock_.Data()),
+          statSize(statLock_ ? statLock_.Size() : 0) {}
+
+private:
+    BlockLock fontLock_, portraitLock_, statusLock_, workLock_, statLock_;
+
+public:
+    const uint8_t* font;
+    const uint8_t* status;
+    size_t statusSize;
+    const uint8_t* portraits;
+    uint8_t* work;
+    const uint8_t* stat;
+    size_t statSize;
 };
-
-Blocks LockBlocks() {
-    Blocks b;
-    if (FontBuffers* fb = FontBuffers::Current()) {
-        if (fb->font != nullptr && fb->font->Size() >= kFontBytes) {
-            b.font = static_cast<const uint8_t*>(fb->font->Lock());
-        }
-        if (fb->portraits != nullptr && fb->portraits->Size() >= kPortraitBytes) {
-            b.portraits = static_cast<const uint8_t*>(fb->portraits->Lock());
-        }
-    }
-    if (GlobalBlock* s = ui::StatusSheetBlock()) {
-        b.status = static_cast<const uint8_t*>(s->Lock());
-        b.statusSize = b.status != nullptr ? s->Size() : 0;
-    }
-    if (GlobalBlock* w = ui::WorkBufferBlock(); w != nullptr && w->Size() >= kWork * kWorkRows) {
-        b.work = static_cast<uint8_t*>(w->Lock());
-    }
-    if (GlobalBlock* s = ui::StatSheetBlock()) {
-        b.stat = static_cast<const uint8_t*>(s->Lock());
-        b.statSize = b.stat != nullptr ? s->Size() : 0;
-    }
-    return b;
-}
-
-void UnlockBlocks() {
-    if (FontBuffers* fb = FontBuffers::Current()) {
-        if (fb->font != nullptr) fb->font->Unlock();
-        if (fb->portraits != nullptr) fb->portraits->Unlock();
-    }
-    for (GlobalBlock* block : {ui::StatusSheetBlock(), ui::WorkBufferBlock(), ui::StatSheetBlock()}) {
-        if (block != nullptr) block->Unlock();
-    }
-}
 
 // Writes the drawn pixels of a rastered cell at (x, y) of a 640-wide buffer and of the locked
 // back page, both clipped to the screen.
@@ -313,7 +301,7 @@ void DrawItemText(const MenuItem& item, uint32_t attr, int32_t x, int32_t y, uin
     x += Windows[windowId].x;
     y += Windows[windowId].y;
     const uint32_t n = GlyphStringLength(item.glyph, kMenuItemGlyphs);
-    const Blocks b = LockBlocks();
+    const Blocks b;
     if (immediate) {
         uint32_t cells = n;
         const uint16_t c = item.glyph[0];
@@ -331,17 +319,15 @@ void DrawItemText(const MenuItem& item, uint32_t attr, int32_t x, int32_t y, uin
             }
         }
     }
-    UnlockBlocks();
 }
 
 void DrawOutlinedGlyph(int32_t x, int32_t y, uint16_t glyph, uint32_t attr) {
-    const Blocks b = LockBlocks();
+    const Blocks b;
     if (b.work != nullptr) {
         uint8_t cell[256];
         RasterGlyph(b.font, glyph, attr, ui::FullScreen(), true, cell);
         PutCell(cell, x, y, b.work, platform::LockedSurface{});
     }
-    UnlockBlocks();
 }
 
 void DrawOutlinedString(const platform::LockedSurface& surface, int32_t x, int32_t y,
@@ -349,7 +335,8 @@ void DrawOutlinedString(const platform::LockedSurface& surface, int32_t x, int32
     uint16_t glyphs[kMenuItemGlyphs];
     const uint32_t n = SjisToGlyphs(sjisText, textLength, glyphs, kMenuItemGlyphs);
     FontBuffers* fb = FontBuffers::Current();
-    const uint8_t* font = fb != nullptr && fb->font != nullptr ? static_cast<const uint8_t*>(fb->font->Lock()) : nullptr;
+    BlockLock fontLock(fb != nullptr ? fb->font : nullptr);
+    const uint8_t* font = fontLock.Data();
     uint8_t cell[256];
     x += kCell;
     for (uint32_t i = 0; i < n; ++i, x += kCell) {
@@ -363,8 +350,5 @@ void DrawOutlinedString(const platform::LockedSurface& surface, int32_t x, int32
                 }
             }
         }
-    }
-    if (font != nullptr) {
-        fb->font->Unlock();
     }
 }

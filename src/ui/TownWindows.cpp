@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameGlobals.h"
+#include "engine/BlockLock.h"
 #include "engine/GlobalBlock.h"
 #include "sound/BgmTable.h"
 #include "ui/TownHooks.h"
@@ -441,17 +442,13 @@ void ClearItemHighlights() {
 
 void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t kind,
                      bool active, bool force) {
-    GlobalBlock* workBlock = ui::WorkBufferBlock();
-    GlobalBlock* sheetBlock = ui::StatSheetBlock();
-    if (workBlock == nullptr || sheetBlock == nullptr) {
+    BlockLock workLock(ui::WorkBufferBlock(), kWork * kWorkRows);
+    BlockLock sheetLock(ui::StatSheetBlock(), static_cast<size_t>(96 * kSheetWidth));
+    if (!workLock || !sheetLock) {
         return;
     }
-    auto* work = static_cast<uint8_t*>(workBlock->Lock());
-    const auto* sheet = static_cast<const uint8_t*>(sheetBlock->Lock());
-    if (work == nullptr || sheet == nullptr || workBlock->Size() < kWork * kWorkRows ||
-        sheetBlock->Size() < static_cast<size_t>(96 * kSheetWidth)) {
-        return;
-    }
+    uint8_t* work = workLock.Data();
+    const uint8_t* sheet = sheetLock.Data();
     const int32_t originX = kind == kWindowDisplay ? 48 : 0;
     const int32_t originY = active ? 0 : 48;
     const int32_t right = x + kCell * static_cast<int32_t>(width + 2);
@@ -487,21 +484,17 @@ void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, uint
             }
         }
     }
-    workBlock->Unlock();
-    sheetBlock->Unlock();
 }
 
 void DrawFrameBox(int32_t x, int32_t y, uint32_t width, uint32_t height) {
     FontBuffers* fb = FontBuffers::Current();
-    GlobalBlock* sheetBlock = ui::StatSheetBlock();
-    if (fb == nullptr || fb->portraits == nullptr || sheetBlock == nullptr) {
+    BlockLock pictureLock(fb != nullptr ? fb->portraits : nullptr);
+    BlockLock sheetLock(ui::StatSheetBlock(), static_cast<size_t>(48 * kSheetWidth));
+    if (!pictureLock || !sheetLock) {
         return;
     }
-    auto* picture = static_cast<uint8_t*>(fb->portraits->Lock());
-    const auto* sheet = static_cast<const uint8_t*>(sheetBlock->Lock());
-    if (picture == nullptr || sheet == nullptr || sheetBlock->Size() < static_cast<size_t>(48 * kSheetWidth)) {
-        return;
-    }
+    uint8_t* picture = pictureLock.Data();
+    const uint8_t* sheet = sheetLock.Data();
     const uint8_t* tile = sheet + 32 * kSheetWidth + 64;
     const int32_t w = kCell * static_cast<int32_t>(width + 2), h = kCell * static_cast<int32_t>(height + 2);
     for (int32_t py = 0; py < h; ++py) {
@@ -512,8 +505,6 @@ void DrawFrameBox(int32_t x, int32_t y, uint32_t width, uint32_t height) {
             }
         }
     }
-    fb->portraits->Unlock();
-    sheetBlock->Unlock();
 }
 
 void BlitRegion16(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t* source) {

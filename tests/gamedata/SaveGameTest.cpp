@@ -162,7 +162,8 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedAndTheGameStaysAsItWas) {
             Write(variant.file, 2);
             MarkLiveGame();
             const size_t boxes = platform::headless::MessageBoxes().size();
-            EXPECT_FALSE(LoadGame(2)) << source.name << ": " << variant.name;
+            SaveProblem loaded;
+            EXPECT_FALSE(LoadGame(2, &loaded)) << source.name << ": " << variant.name;
             EXPECT_TRUE(LiveGameUnchanged()) << source.name << ": " << variant.name;
             EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1) << variant.name;
 
@@ -172,6 +173,8 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedAndTheGameStaysAsItWas) {
             EXPECT_FALSE(ReadSaveSlot(2, state, warehouse, problem));
             EXPECT_NE(problem.fault, SaveFault::None);
             EXPECT_FALSE(problem.detail.empty());
+            EXPECT_EQ(loaded.fault, problem.fault) << "the load keeps what was wrong";
+            EXPECT_EQ(loaded.detail, problem.detail);
         }
     }
 }
