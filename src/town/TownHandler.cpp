@@ -30,11 +30,6 @@
 
 namespace {
 
-constexpr int kSeYes = 0;
-constexpr int kSeNo = 1;
-constexpr int kSeYears = 39;
-constexpr int kSeNotice = 41;
-constexpr int kSeRefusal = 42;
 constexpr uint32_t kTopWindowLimit = 60;
 constexpr int32_t kValueEraseLast = 219;
 constexpr uint32_t kStatusDeadBit = 0x20;
@@ -118,7 +113,7 @@ void UnlockNotice() {
     if (ClearFlag != 1 || WindowStackDepth == 0 || !Settled(TopId())) {
         return;
     }
-    PlaySe(kSeNotice, false);
+    PlaySe(kSeUnlockNotice, false);
     Talk("５本のシナリオが追加されました！！", "サウンドモードが追加されました！！", kAttrNormal, 11, 13, 16, 2);
     // Without a page the talk window would close as soon as it opened, before it could be read.
     EmptyPage(0);
@@ -185,7 +180,7 @@ bool AnnounceYears() {
     }
     OpenWindow(YearWindowItems, kWindowYearReport, 13, 6, 12, 1, 0, 0, kWindowDisplay, false, false);
     YearsToAnnounce = 0;
-    PlaySe(kSeYears, true);
+    PlaySe(kSeChime, true);
     return true;
 }
 

@@ -15,9 +15,6 @@ uint32_t ClickCooldown = 0;
 
 namespace {
 
-constexpr int kSeChoose = 9;
-constexpr int kSeNo = 1;
-constexpr int kSeMove = 36;
 constexpr uint32_t kRepeatFirst = 16;
 constexpr uint32_t kRepeatNext = 3;
 constexpr uint32_t kRepeatTickMs = 20;
@@ -114,7 +111,7 @@ void FinishKeyStep() {
     KeyRepeatDelay = InputButtons != lastButtons ? kRepeatFirst : kRepeatNext;
     KeyRepeatTime = ui::Milliseconds();
     if (InputButtons & kDirections) {
-        ui::PlayEffect(kSeMove, true);
+        ui::PlayEffect(kSeCursorMove, true);
     }
 }
 

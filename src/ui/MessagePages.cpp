@@ -25,9 +25,6 @@ struct EmptyLists {
     }
 } emptyLists;
 
-constexpr int kSePage = 9;
-constexpr int kSeKingPage = 39;
-
 struct ReopenCall {
     MenuItem* items = nullptr;
     uint32_t id = 0;
@@ -78,7 +75,7 @@ void EndMessageMode() {
 void TurnPage() {
     const bool kingsTurn = TownWindowId == kWindowTalk && TownKingSpeaks() && MessagePageCount >= 3 &&
                            CurrentMessagePage == 1;
-    ui::PlayEffect(kingsTurn ? kSeKingPage : kSePage, true);
+    ui::PlayEffect(kingsTurn ? kSeChime : kSeChoose, true);
     if (AnyWindowBusy()) {
         return;  // the press is spent without turning the page
     }

@@ -77,7 +77,7 @@ TEST_F(TownHandlerTest, CommandsThatCannotBeCarriedOutAreRefusedInTheTalkWindow)
         EXPECT_TRUE(Says(TalkItems[0], c.line)) << c.line;
         EXPECT_EQ(TalkItems[0].attr, kAttrHeading);
         EXPECT_EQ(TalkItems[c.height].glyph[0], kGlyphEnd);
-        EXPECT_EQ(PlayedEffects(), std::vector<int>{42});
+        EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeRefusal});
         // It stays until one press has read it; then the talk window closes by itself.
         Animate(40);
         EXPECT_EQ(TownWindowId, kWindowTalk);
@@ -201,7 +201,7 @@ TEST_F(TownHandlerTest, AfterAFailedAdventureOneYearPassesAndIsAnnounced) {
     ASSERT_EQ(TownWindowId, kWindowYearReport);
     EXPECT_EQ(YearsToAnnounce, 0u);
     const std::vector<int> played = PlayedEffects();
-    EXPECT_NE(std::find(played.begin(), played.end(), 39), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), kSeChime), played.end());
 }
 
 TEST_F(TownHandlerTest, TheUnlockNoticeIsShownOnceAndStaysUntilRead) {
@@ -214,7 +214,7 @@ TEST_F(TownHandlerTest, TheUnlockNoticeIsShownOnceAndStaysUntilRead) {
     EXPECT_EQ(ClearFlag, 2u);
     EXPECT_EQ(platform::headless::SettingsKey(kSettingsKey)["ClearFlag"], 2u);
     EXPECT_EQ(PendingCommand, kCommandTown);
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{41});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeUnlockNotice});
     // It stays until it has been read.
     Animate(40);
     EXPECT_EQ(TownWindowId, kWindowTalk);

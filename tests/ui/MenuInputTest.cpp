@@ -208,10 +208,10 @@ TEST_F(MenuInputTest, MovesSoundAndTheYesNoWindowCancelsQuietly) {
     MakeGrid(kWindowYesNo, 1, 2);
     PlayedEffects();
     Press(Key::Down);
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{36});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeCursorMove});
     Hold(Key::Escape, true);
     Frame();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{1});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeNo});
     Hold(Key::Escape, false);
     Frame();
     MouseMode = 1;
@@ -220,7 +220,7 @@ TEST_F(MenuInputTest, MovesSoundAndTheYesNoWindowCancelsQuietly) {
     Frame();
     MouseButtons = kMouseLeft;
     Frame();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
 }
 
 TEST_F(MenuInputTest, TheHoverHighlightIsPutBackOnItsOwnPage) {

@@ -60,7 +60,7 @@ TEST_F(PagesTest, APressWhileAWindowOpensSoundsButDoesNotTurnThePage) {
     SetMessagePage(Sjis("三"), kAttrNormal, nullptr, 0, nullptr, 0, 2);
     PlayedEffects();
     Click();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
     EXPECT_EQ(CurrentMessagePage, 0u);
     Settle();
     Click();
@@ -82,10 +82,10 @@ TEST_F(PagesTest, TheKingTurnsToHisSecondPageWithHisOwnSound) {
     Settle();
     Click();
     Settle();
-    EXPECT_EQ(PlayedEffects(), (std::vector<int>{9, 39}));
+    EXPECT_EQ(PlayedEffects(), (std::vector<int>{kSeChoose, kSeChime}));
     town.kingSpeaks = false;
     Click();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
 }
 
 TEST_F(PagesTest, TheRememberedWindowOpensOnceTheLastPageHasSettled) {
