@@ -26,7 +26,7 @@ uint32_t ScenarioListShown = 0;
 uint32_t ScenarioHasGuest = 0;
 uint32_t FacilityAction = 0;
 
-uint32_t InnState = 0;
+InnStep InnState = kInnOff;
 uint32_t OfferingPending = 0;
 uint32_t RewardRunning = 0;
 uint32_t GoldSharingStarted = 0;
@@ -62,7 +62,7 @@ void ResetTownState() {
     ScenarioListShown = 0;
     ScenarioHasGuest = 0;
     FacilityAction = 0;
-    InnState = 0;
+    InnState = kInnOff;
     OfferingPending = 0;
     RewardRunning = 0;
     GoldSharingStarted = 0;

@@ -36,13 +36,13 @@ struct Rect {
 // entry 1 serves window 42 beside window 41 on the inn's loot screen.
 struct HoverEntry {
     Rect rect;
-    uint32_t window = 0;
+    WindowId window = kWindowMainMenu;
     int32_t index = -1;
 };
 HoverEntry hoverRestore[2][2];
 
 bool MessageMode() { return (SubState & kSubStateMessage) != 0; }
-uint32_t TopId() { return WindowStackDepth > 0 ? WindowStack[WindowStackDepth - 1] : 0; }
+WindowId TopId() { return WindowStackDepth > 0 ? WindowStack[WindowStackDepth - 1] : kWindowMainMenu; }
 bool Selectable(const MenuItem& item) { return item.value != kValueNone; }
 bool IsCancelLike(const MenuItem& item) { return item.value == kValueCancel || item.value == kValueBack; }
 
@@ -124,7 +124,7 @@ void CountDownRepeat() {
 }
 
 // Draws one item through the redraw regions with slot 1 set to `rect` for this call only.
-void DrawThroughSlot1(const MenuItem& item, uint32_t attr, uint32_t windowId, const Rect& rect) {
+void DrawThroughSlot1(const MenuItem& item, uint32_t attr, WindowId windowId, const Rect& rect) {
     SetRedrawRegion(rect.left, rect.right, rect.top, rect.bottom, 1);
     DrawItemText(item, attr, static_cast<int32_t>(item.x), static_cast<int32_t>(item.y), windowId, false);
     FreeRedrawRegion(1);
@@ -165,15 +165,15 @@ constexpr int64_t kStatRight[9] = {37, 21, 23, 25, 27, 29, 31, 33, 35};
 void Choose(int32_t value) { MenuChoice = value; }
 
 // Left and right: a new grid position, or a window key value handed on as the choice.
-int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
-    const bool generic = id != 22 && id != 49 && id != 50 && id != 53;
+int64_t SideStep(WindowId id, const Grid& g, int64_t p, bool left) {
+    const bool generic = id != kWindowCreation && id != kWindowArrowPair && id != kWindowMusicPlayer && id != kWindowWarehouse;
     if (generic) {
         p = left ? g.Left(p) : g.Right(p);
     }
     const bool row0 = g.R > 0 ? p % g.R == 0 : p == 0;
     switch (id) {
-        case 12: Choose(left ? 1 : 2); break;
-        case 20:
+        case kWindowStatus: Choose(left ? 1 : 2); break;
+        case kWindowNameGrid:
             if (!left) {
                 switch (p) {
                     case 189: p = 199; break;
@@ -185,21 +185,21 @@ int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
                 }
             }
             break;
-        case 22:
+        case kWindowCreation:
             if (p >= 0 && p <= 8) Choose(static_cast<int32_t>(left ? kStatLeft[p] : kStatRight[p]));
             break;
-        case 31: Choose(left ? 4 : 5); break;
-        case 32: case 60: Choose(left ? 9 : 10); break;
-        case 36:
+        case kWindowPassTime: Choose(left ? 4 : 5); break;
+        case kWindowHerbMix: case kWindowLuxuryGoods: Choose(left ? 9 : 10); break;
+        case kWindowSettings:
             if (p >= 0 && p <= 3) Choose(static_cast<int32_t>((left ? 10 : 11) + 2 * p));
             break;
-        case 37: Choose(left ? 20 : 21); break;
-        case 38: Choose(left ? 10 : 11); break;
-        case 49: Choose(left ? 30 : 31); break;
-        case 50:
+        case kWindowAcademyList: Choose(left ? 20 : 21); break;
+        case kWindowScenarios: Choose(left ? 10 : 11); break;
+        case kWindowArrowPair: Choose(left ? 30 : 31); break;
+        case kWindowMusicPlayer:
             if (row0) Choose(left ? 1 : 2);
             break;
-        case 53:
+        case kWindowWarehouse:
             if (p < 32) {
                 if (left) {
                     if (p - g.R >= 0) {
@@ -220,18 +220,18 @@ int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
                 p = p >= 40 ? 32 : p + 1;
             }
             break;
-        case 54: Choose(left ? 7 : 8); break;
-        case 58: Choose(row0 ? (left ? 2 : 3) : (left ? 4 : 5)); break;
+        case kWindowEquipment: Choose(left ? 7 : 8); break;
+        case kWindowVolume: Choose(row0 ? (left ? 2 : 3) : (left ? 4 : 5)); break;
         default: break;
     }
     return p;
 }
 
-int64_t VerticalStep(uint32_t id, const Grid& g, int64_t p, bool up) {
+int64_t VerticalStep(WindowId id, const Grid& g, int64_t p, bool up) {
     switch (id) {
-        case 22: return up ? (p == 0 ? 9 : p - 1) : (p == 9 ? 0 : p + 1);
-        case 48: Choose(up ? 16 : 17); return p;
-        case 53:
+        case kWindowCreation: return up ? (p == 0 ? 9 : p - 1) : (p == 9 ? 0 : p + 1);
+        case kWindowKanaRow: Choose(up ? 16 : 17); return p;
+        case kWindowWarehouse:
             if (p >= 32) return up ? 15 : 0;
             if (up && p % 16 == 0) return 32;
             if (!up && p % 16 == 15) return 32;
@@ -241,7 +241,7 @@ int64_t VerticalStep(uint32_t id, const Grid& g, int64_t p, bool up) {
 }
 
 // The key step of an ordinary menu: the new grid position and the pointer on its item.
-void MenuKeyStep(uint32_t id) {
+void MenuKeyStep(WindowId id) {
     WindowRecord& w = Windows[id];
     const Grid g{w.columns, w.rows};
     int64_t p = w.currentValue;
@@ -254,7 +254,7 @@ void MenuKeyStep(uint32_t id) {
             }
         }
     }
-    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != 22 && item->glyph[0] >= kGlyphArrowLeft &&
+    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != kWindowCreation && item->glyph[0] >= kGlyphArrowLeft &&
                                              item->glyph[0] < kGlyphStatusMark) {
         for (MenuItem* h = w.items; h->glyph[0] != kGlyphEnd; ++h) {
             if (h->highlight) {
@@ -266,7 +266,7 @@ void MenuKeyStep(uint32_t id) {
             p = first - w.items;
         }
     }
-    if (id == 22 && p >= 20) {
+    if (id == kWindowCreation && p >= 20) {
         p = p < 36 ? (p - 20) / 2 + 1 : 0;
         if (const MenuItem* item = ItemWithValue(w, p)) {
             PointerTo(w, *item);
@@ -335,7 +335,7 @@ MenuItem* Hover(WindowRecord& w, bool keyStep, Rect& hoverRect) {
     return hovered;
 }
 
-void DrawHovered(const MenuItem& item, uint32_t windowId, const Rect& rect, int slot) {
+void DrawHovered(const MenuItem& item, WindowId windowId, const Rect& rect, int slot) {
     const bool picture = item.glyph[0] >= kGlyphArrowLeft;
     const uint32_t attr = picture && ConfirmHeld() ? kAttrPressed : kAttrCursor;
     DrawThroughSlot1(item, attr, windowId, rect);
@@ -515,8 +515,8 @@ bool IsPointerInTopWindow() {
 
 void TownMenuKeyboard() {
     MenuChoice = -1;
-    const uint32_t top = TopId();
-    if (WindowStackDepth > 0 && (top == kWindowYearReport || top == kWindowNotice) && MessageMode()) {
+    const WindowId top = TopId();
+    if (WindowStackDepth > 0 && (top == kWindowYearReport || top == kWindowCharacterInfo) && MessageMode()) {
         if (FreshMenuPress()) {
             SubState &= static_cast<uint16_t>(~kSubStateMessage);
             MenuChoice = kValueCancel;
@@ -530,7 +530,7 @@ void TownMenuKeyboard() {
     Cancel(false);
     if (IsPointerInTopWindow()) {
         WindowRecord& w = Windows[top];
-        const bool keyStep = w.kind == kWindowMenu && KeyStepDue();
+        const bool keyStep = w.kind == WindowKind::Menu && KeyStepDue();
         if (keyStep) {
             MenuKeyStep(top);
         } else {
@@ -547,7 +547,7 @@ void TownMenuKeyboard() {
 
 void RedrawHoverHighlight() {
     const uint32_t page = ui::DisplayPage();
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     if (TownInnScreenShown() && WindowStackDepth > 0 && top == kWindowInnLoot) {
         const bool busy = (Windows[kWindowInnLoot].flags & kWindowBusy) || (Windows[kWindowInnItems].flags & kWindowBusy);
         const bool draw = !busy && !MessageMode();
@@ -602,7 +602,7 @@ void TownMenuMouse() {
     Cancel(true);
     const uint32_t over = PointerOverInnWindows();
     if (over != 0) {
-        const uint32_t id = over == 1 ? kWindowInnLoot : kWindowInnItems;
+        const WindowId id = over == 1 ? kWindowInnLoot : kWindowInnItems;
         const bool keyStep = KeyStepDue();
         if (keyStep) {
             if (over == 1) {

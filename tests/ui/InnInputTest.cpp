@@ -22,10 +22,17 @@ protected:
         for (int v : {1, 4, 5, 9, 20}) Add(stash, v, 6 * (v % 2), v / 2);
         SetEndItem(stash.emplace_back());
         SetEndItem(title[0]);
-        ASSERT_TRUE(OpenWindow(title, 43, 0, 0, 10, 1, 0, 0, kWindowDisplay, false, false));
-        ASSERT_TRUE(OpenWindow(title, 44, 0, 2, 1, 1, 0, 0, kWindowDisplay, false, false));
-        ASSERT_TRUE(OpenWindow(stash.data(), kWindowInnItems, 20, 4, 12, 12, 2, 12, kWindowMenu, false, false));
-        ASSERT_TRUE(OpenWindow(loot.data(), kWindowInnLoot, 2, 4, 8, 9, 1, 9, kWindowMenu, false, false));
+        ASSERT_TRUE(OpenWindow(title, kWindowInnTitle,
+                               {.column = 0, .row = 0, .width = 10, .height = 1,
+                                .kind = WindowKind::Display}));
+        ASSERT_TRUE(OpenWindow(title, kWindowInnActions,
+                               {.column = 0, .row = 2, .width = 1, .height = 1,
+                                .kind = WindowKind::Display}));
+        ASSERT_TRUE(OpenWindow(stash.data(), kWindowInnItems,
+                               {.column = 20, .row = 4, .width = 12, .height = 12, .columns = 2,
+                                .rows = 12}));
+        ASSERT_TRUE(OpenWindow(loot.data(), kWindowInnLoot,
+                               {.column = 2, .row = 4, .width = 8, .height = 9, .columns = 1, .rows = 9}));
         for (int i = 0; i < 40; ++i) DrawWindows();
     }
     static void Add(std::vector<MenuItem>& list, int value, int column, int row) {
