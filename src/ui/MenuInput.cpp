@@ -24,7 +24,7 @@ constexpr uint8_t kPressKeys = kConfirmKeys | kButtonCancel;
 
 uint8_t lastButtons = 0;
 uint8_t lastMouse = 0;
-uint32_t lastInnWindow = 0;
+InnWindow lastInnWindow = InnWindow::None;
 bool innEntered = false;
 
 struct Rect {
@@ -33,7 +33,7 @@ struct Rect {
 };
 
 // What was drawn highlighted on each display page, so that it can be put back two frames later;
-// entry 1 serves window 42 beside window 41 on the inn's loot screen.
+// entry 1 serves the members' items beside the found items on the inn's loot screen.
 struct HoverEntry {
     Rect rect;
     WindowId window = kWindowMainMenu;
@@ -136,7 +136,7 @@ void Cancel(bool innScreen) {
     }
     if (innScreen) {
         MenuChoice = kValueCancel;
-        if (lastInnWindow != 0) {
+        if (lastInnWindow != InnWindow::None) {
             ui::PlayEffect(kSeChoose, true);
         }
         return;
@@ -402,7 +402,7 @@ void LootKeyStep() {
     FinishKeyStep();
 }
 
-// Searches down one column of window 42 from value v by 2, wrapping at most twice; -1 when the
+// Searches down one column of the members' items from value v by 2, wrapping at most twice; -1 when the
 // column holds nothing.
 int64_t SearchColumn(const WindowRecord& w, int64_t v) {
     for (int wraps = 0, n = 0; wraps <= 2 && n < 3 * 12; ++n) {
@@ -483,7 +483,7 @@ void RememberMenuInput() {
     lastMouse = MouseButtons;
 }
 
-uint32_t LastHoveredInnWindow() { return lastInnWindow == 2 ? uint32_t{kWindowInnItems} : lastInnWindow == 1 ? uint32_t{kWindowInnLoot} : 0u; }
+InnWindow LastHoveredInnWindow() { return lastInnWindow; }
 
 void ResetMenuInput() {
     MenuChoice = -1;
@@ -492,7 +492,7 @@ void ResetMenuInput() {
     ClickCooldown = 0;
     lastButtons = 0;
     lastMouse = 0;
-    lastInnWindow = 0;
+    lastInnWindow = InnWindow::None;
     innEntered = false;
     for (auto& page : hoverRestore) {
         page[0] = page[1] = HoverEntry{};
@@ -560,24 +560,24 @@ void RedrawHoverHighlight() {
     RestoreEntry(entry, standing && entry.window == top);
 }
 
-uint32_t PointerOverInnWindows() {
+InnWindow PointerOverInnWindows() {
     const WindowRecord& loot = Windows[kWindowInnLoot];
     const WindowRecord& items = Windows[kWindowInnItems];
     if ((loot.flags & (kWindowOpening | kWindowRedraw)) || WindowStackDepth != 4 || TownOfferingPending()) {
-        return 0;
+        return InnWindow::None;
     }
     if (!innEntered) {
         innEntered = true;
         MoveCursorToNextLoot();
-        return 1;
+        return InnWindow::Loot;
     }
     if ((loot.flags & kWindowBusy) || (items.flags & kWindowBusy) || MessageMode()) {
-        return 0;
+        return InnWindow::None;
     }
     if (PointerInWindowBox(loot)) {
-        return 1;
+        return InnWindow::Loot;
     }
-    return PointerInWindowBox(items) ? 2 : 0;
+    return PointerInWindowBox(items) ? InnWindow::Items : InnWindow::None;
 }
 
 void MoveCursorToNextLoot() { PointerToNextValue(Windows[kWindowInnLoot], kLootValues); }
@@ -600,12 +600,12 @@ void TownMenuMouse() {
         --ClickCooldown;
     }
     Cancel(true);
-    const uint32_t over = PointerOverInnWindows();
-    if (over != 0) {
-        const WindowId id = over == 1 ? kWindowInnLoot : kWindowInnItems;
+    const InnWindow over = PointerOverInnWindows();
+    if (over != InnWindow::None) {
+        const WindowId id = over == InnWindow::Loot ? kWindowInnLoot : kWindowInnItems;
         const bool keyStep = KeyStepDue();
         if (keyStep) {
-            if (over == 1) {
+            if (over == InnWindow::Loot) {
                 LootKeyStep();
             } else {
                 ItemsKeyStep();
@@ -616,7 +616,7 @@ void TownMenuMouse() {
         WindowRecord& w = Windows[id];
         Rect hoverRect;
         if (MenuItem* hovered = Hover(w, keyStep, hoverRect); hovered != nullptr && MenuChoice == -1) {
-            DrawHovered(*hovered, id, hoverRect, over == 1 ? 0 : 1);
+            DrawHovered(*hovered, id, hoverRect, over == InnWindow::Loot ? 0 : 1);
         }
     }
     lastInnWindow = over;

@@ -435,7 +435,7 @@ void ClearItemHighlights() {
     }
     if (top == kWindowInnLoot) {
         MarkBusy(Windows[kWindowInnItems]);
-        if (LastHoveredInnWindow() == kWindowInnItems) {
+        if (LastHoveredInnWindow() == InnWindow::Items) {
             clear(kWindowInnItems);
         }
     }
