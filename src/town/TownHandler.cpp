@@ -382,7 +382,7 @@ void Town::Update() {
         return;
     }
     if (PendingCommand == kCommandDepart && WindowStackDepth > 0 && top == kWindowScenarios) {
-        ScenarioPictureState = 2;
+        ScenarioPictureState = kScenarioPictureLeaving;
         return;
     }
     if (CloseEmptyList() || AnnounceYears() || ReopenCreation() || Remake() || OpenFirstWindow()) {
@@ -656,7 +656,7 @@ void Town::TalkIdle() {
 }
 
 void Town::YesNo(int32_t value) {
-    if (value == 0) {
+    if (value == kAnswerYes) {
         PlaySe(kSeYes, false);
         // A re-make question answered yes starts the re-make; no command may act on it.
         if (RemakeState != kRemakeIdle) {
@@ -689,7 +689,7 @@ void Town::YesNo(int32_t value) {
             }
         }
         CloseWindow(kWindowYesNo);
-    } else if (value == 1 || value == kValueBack) {
+    } else if (value == kAnswerNo || value == kValueBack) {
         PlaySe(kSeNo, false);
         CloseWindow(TopId());
         if (RemakeState == kRemakeAsked) {

@@ -178,7 +178,7 @@ void BlitHelpLine() {
 }
 
 void BlitTownPicture() {
-    if (ScenarioPictureState == 0) {
+    if (ScenarioPictureState == kScenarioPictureNone) {
         return;
     }
     {
@@ -187,9 +187,9 @@ void BlitTownPicture() {
             BlitRegion(48, 96, 304, 352, work.Data());
         }
     }
-    if (ScenarioPictureState == 2) {
-        ScenarioPictureState = 0;
-    } else if (ScenarioPictureState == 1) {
+    if (ScenarioPictureState == kScenarioPictureLeaving) {
+        ScenarioPictureState = kScenarioPictureNone;
+    } else if (ScenarioPictureState == kScenarioPictureShown) {
         platform::Blit(DisplaySurfaces.FrontLayerSurface, platform::Rect{0, 0, kPictureSize, kPictureSize},
                        DisplaySurfaces.BackSurface, 48, 96, false);
     }

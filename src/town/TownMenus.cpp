@@ -109,7 +109,7 @@ const SimpleMenu kSimpleMenus[] = {
       "腕力をつけたい　　　", "罠をうまくはずしたい", "人と上手に話したい　", "アイテムを知りたい　",
       "罠を知りたい　　　　", "モンスターを知りたい", "ハーブを調合したい　", "星の知識を深めたい"},
      "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {kWindowYesNo, {"は　い"}, "いいえ", kAttrNormal, 1},
+    {kWindowYesNo, {"は　い"}, "いいえ", kAttrNormal, kAnswerNo},
     {kWindowRequest, {"お願いします　　"}, "やっぱりやめます", kAttrNormal, kValueBack},
     {kWindowRace, {"ＦＩＧＨＴＥＲ", "ＷＩＺＡＲＤ　", "ＤＷＡＲＦ　　", "ＥＬＦ　　　　"}, "キャンセル", kAttrHeading,
      kValueCancel},

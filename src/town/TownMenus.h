@@ -9,6 +9,9 @@
 
 constexpr uint32_t kTownListCount = kWindowCount;
 
+// The values of the yes/no window's two answers.
+enum : int32_t { kAnswerYes = 0, kAnswerNo = 1 };
+
 // Main-menu items: 0..15 the commands, then the headings, then the end.
 constexpr uint32_t kMainMenuCommands = 16;
 

@@ -50,7 +50,12 @@ extern uint32_t KeeperPictureShown;
 extern int32_t CurrentFacility;
 extern uint32_t KeeperFrame;
 
-// ScenarioPictureState: 0 none, 1 shown, 2 to be taken away once.
+// ScenarioPictureState values.
+enum : uint32_t {
+    kScenarioPictureNone = 0,
+    kScenarioPictureShown = 1,
+    kScenarioPictureLeaving = 2,  // taken away by the next frame
+};
 extern uint32_t ScenarioPictureState;
 
 constexpr uint32_t kHelpTextCount = 39;

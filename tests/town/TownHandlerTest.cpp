@@ -136,7 +136,7 @@ TEST_F(TownHandlerTest, DissolvingThePartyAsksAndEmptiesIt) {
     ASSERT_EQ(TownWindowId, kWindowYesNo);
     EXPECT_EQ(Windows[kWindowYesNo].x, 24 * 16);
     EXPECT_EQ(Windows[kWindowYesNo].y, 12 * 16);
-    Choose(0);
+    Choose(kAnswerYes);
     EXPECT_EQ(Saved.partyCount, 0u);
     for (int32_t index : Saved.partyIndex) EXPECT_EQ(index, -1);
     EXPECT_EQ(TownMenuList(kWindowParty)[0].glyph[0], kGlyphEnd);
@@ -154,12 +154,12 @@ TEST_F(TownHandlerTest, QuitAsksOnceMoreAndYesEndsTheGame) {
     EXPECT_EQ(Windows[kWindowYesNo].x, 23 * 16);
     EXPECT_FALSE(platform::QuitPosted());
     // "いいえ" closes the question and the quit window under it.
-    Choose(1);
+    Choose(kAnswerNo);
     Settle();
     EXPECT_EQ(TownWindowId, kWindowMainMenu);
     Choose(kCommandQuit);
     Settle();
-    Choose(0);
+    Choose(kAnswerYes);
     EXPECT_EQ(QuitRequested, 1u);
     EXPECT_TRUE(platform::QuitPosted());
     QuitRequested = 0;

@@ -230,15 +230,15 @@ TEST_F(TownScreenTest, TheScenarioPictureStaysUntilItIsTakenAwayOnce) {
     for (int y = 0; y < 256; ++y) std::memset(layer.pixels + y * layer.pitch, 9, 256);
     platform::UnlockSurface(DisplaySurfaces.FrontLayerSurface);
     std::memset(Block(WorkBuffer), 5, kScreenBytes);
-    ScenarioPictureState = 1;
+    ScenarioPictureState = kScenarioPictureShown;
     BlitTownPicture();
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 48, 96), 9);
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 303, 351), 9);
-    EXPECT_EQ(ScenarioPictureState, 1u);
-    ScenarioPictureState = 2;
+    EXPECT_EQ(ScenarioPictureState, kScenarioPictureShown);
+    ScenarioPictureState = kScenarioPictureLeaving;
     BlitTownPicture();
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 48, 96), 5);
-    EXPECT_EQ(ScenarioPictureState, 0u);
+    EXPECT_EQ(ScenarioPictureState, kScenarioPictureNone);
 }
 
 // A portrait sheet: cell k's pixels are 16 + (k + x) mod 16, with a transparent corner.
