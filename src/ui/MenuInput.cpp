@@ -166,7 +166,8 @@ void Choose(int32_t value) { MenuChoice = value; }
 
 // Left and right: a new grid position, or a window key value handed on as the choice.
 int64_t SideStep(WindowId id, const Grid& g, int64_t p, bool left) {
-    const bool generic = id != kWindowCreation && id != kWindowArrowPair && id != kWindowMusicPlayer && id != kWindowWarehouse;
+    const bool generic =
+        id != kWindowCreation && id != kWindowArrowPair && id != kWindowMusicPlayer && id != kWindowWarehouse;
     if (generic) {
         p = left ? g.Left(p) : g.Right(p);
     }
@@ -254,8 +255,8 @@ void MenuKeyStep(WindowId id) {
             }
         }
     }
-    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != kWindowCreation && item->glyph[0] >= kGlyphArrowLeft &&
-                                             item->glyph[0] < kGlyphStatusMark) {
+    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != kWindowCreation &&
+                                             item->glyph[0] >= kGlyphArrowLeft && item->glyph[0] < kGlyphStatusMark) {
         for (MenuItem* h = w.items; h->glyph[0] != kGlyphEnd; ++h) {
             if (h->highlight) {
                 h->highlight = 0;
