@@ -1,16 +1,13 @@
 #include "field/FieldPending.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-bool FieldWipeRunning() { return false; }
-bool FieldWipeInRequested() { return false; }
-bool FieldWipeOutRequested() { return false; }
-void FieldWipeInStep() {}
-void FieldWipeOutStep() {}
 bool FieldMessageWindowOpen() { return false; }
 void FieldUpdateMessageWindow() {}
 void FieldHandleCommandInput() {}
 void FieldUpdateTileAnimations() {}
 void AgePopups() {}
+void DrawPopups() {}
+void DrawFieldEffects() {}
 void UpdateFieldEffects() {}
 int AllocFieldEffect(int, int, int) { return -1; }
 void CopyPartyPositions() {}
@@ -27,6 +24,5 @@ const char* NextMapName() { return ""; }
 bool PartyAskedToLeave() { return false; }
 bool ScenarioRestarted() { return false; }
 void ClearScenarioRestart() {}
-bool BuildDissolveMasks(FieldMap&) { return true; }
 void ResetFieldWindowStack() {}
 void ResetFieldScrollStep() {}
