@@ -206,10 +206,12 @@ PanelPlace PlaceOf(int member) {
 void DrawGauge(const Picture& page, const Picture& icons, const Picture& bar) {
     static constexpr uint8_t kFill[16] = {238, 252, 247, 240, 245, 245, 245, 245,
                                           245, 245, 245, 245, 240, 238, 252, 251};
+    // The panel shows up to x 608, so its label is cut while it slides in.
+    constexpr int kGaugeEdge = 608;
     const int px = BossGauge.panelX;
-    const int labelColumns = std::min(64, kFieldRight - px);
+    const int labelColumns = std::min(64, kGaugeEdge - px);
     if (labelColumns > 0) CopyRect(icons, 64, 0, page, px, 432, labelColumns, 16, false);
-    if (kFieldRight - px <= 64 || !bar) return;
+    if (kGaugeEdge - px <= 64 || !bar) return;
     const int columns = std::min(544 - px, bar.width);
     for (int r = 0; r < 16 && r < bar.height; ++r) {
         for (int j = 0; j < columns; ++j) {

@@ -94,7 +94,7 @@ protected:
     // Tile t painted in one colour per row: colour base + row (never 248).
     void PaintTile(uint8_t* sheet, int tile, uint8_t colour) {
         for (int y = 0; y < 16; ++y) {
-            std::memset(sheet + ((tile / 16) * 16 + y) * kSheetWidth + (tile % 16) * 16, colour, 16);
+            std::memset(sheet + ((tile / 16) * 16 + y) * kSheetWidth + (tile % 16) * 16, colour + y, 16);
         }
     }
     // Every front and back cell of the map shows tile `tile`.
