@@ -420,3 +420,47 @@ TEST_F(OverlayTest, BordersAndTheStripComeFromTheirPieces) {
 
 }  // namespace
 }  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+TEST_F(OverlayTest, TheRewardNumberRisesOverTheLeader) {
+    Saved.partyCount = 1;
+    Saved.party[0].status = 0;
+    ScriptRun.rewardPause = 1;
+    RewardNumber = RewardNumberState{48, 5};
+    Actor& leader = ActorTable[0];
+    leader = Actor{};
+    leader.x = 200;
+    leader.y = 300;
+    leader.width = 2;
+    leader.height = 3;
+    leader.priority = 9;
+    leader.link = 0xFFFF;
+    Map().DrawFieldFrame();
+    EXPECT_EQ(At(200 - 7 + 24, 300), 105);  // t = 0: right-aligned at the leader's x - 7
+    FillSurface(DisplaySurfaces.BackSurface, 0);
+    RewardNumber.framesLeft = 38;  // t = 10: five pixels higher
+    Map().DrawFieldFrame();
+    EXPECT_EQ(At(200 - 7 + 24, 295), 105);
+    EXPECT_NE(At(200 - 7 + 24, 303), 105);
+}
+
+TEST_F(OverlayTest, TheValueLabelClearsItsBoxInTheWorkBufferAndStaysOnTheScreen) {
+    uint8_t* work = SharedBlock(WorkBuffer);
+    std::memset(work, 9, 640 * 480);
+    DrawLabelNumber(nullptr, 255, 100, 100, 16);  // "FF": two glyphs, a box of four cells
+    EXPECT_EQ(work[100 * 640 + 100], 0);
+    EXPECT_EQ(work[115 * 640 + 163], 0);
+    EXPECT_EQ(work[100 * 640 + 164], 9);
+    DrawLabelNumber(nullptr, 7, 200, 200, 1);  // no such radix: no number, a box of two cells
+    EXPECT_EQ(work[200 * 640 + 231], 0);
+    EXPECT_EQ(work[200 * 640 + 232], 9);
+    DrawLabelNumber(nullptr, 0xFFFFFFFF, 600, 470, 2);  // 32 glyphs, cut at the screen's edges
+    DrawLabelNumber(nullptr, 1, -40, -8, 10);
+    EXPECT_EQ(work[479 * 640 + 639], 0);
+    EXPECT_EQ(work[0], 0);
+}
+
+}  // namespace
+}  // namespace fieldtest
