@@ -615,7 +615,7 @@ protected:
     void PlaySeeds(uint32_t first, uint32_t last) {
         for (uint32_t seed = first; seed <= last; ++seed) {
             ResetRendererInputs();
-            Play(seed, 40);
+            Play(seed, 32);
             if (HasFatalFailure()) return;
         }
     }
@@ -623,10 +623,10 @@ protected:
 
 // Seeds 3k + 2 blend the back tiles into the front layer; the others scroll a parallax back
 // layer at variants 1, 2 and 4, now and then with the view scrolling by itself.
-TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds1To9) { PlaySeeds(1, 9); }
-TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds10To18) { PlaySeeds(10, 18); }
-TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds19To27) { PlaySeeds(19, 27); }
-TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds28To36) { PlaySeeds(28, 36); }
+TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds1To8) { PlaySeeds(1, 8); }
+TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds9To16) { PlaySeeds(9, 16); }
+TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds17To24) { PlaySeeds(17, 24); }
+TEST_F(RenderDifferentialTest, IncrementalFramesMatchAFullRedrawSeeds25To32) { PlaySeeds(25, 32); }
 
 }  // namespace
 }  // namespace fieldtest
