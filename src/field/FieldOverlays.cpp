@@ -33,7 +33,13 @@ constexpr uint16_t kFirstStatusMark = 0xFFF1;
 constexpr uint16_t kFirstPicture = 0xE000;
 constexpr uint16_t kPictureCount = 16;
 constexpr uint16_t kFirstArrow = 0x8000;
+// Colour attributes of the cells and the panel.
+constexpr uint32_t kCursorLine = 241;
+constexpr uint32_t kPressed = 242;
 constexpr uint32_t kGreyed = 247;
+constexpr uint8_t kBarFrame = 251;
+constexpr uint8_t kHpLine = 245;
+constexpr uint8_t kMpLine = 244;
 constexpr uint8_t kShadeA = 1;   // frame colours that darken what lies under a see-through window
 constexpr uint8_t kShadeB = 12;
 constexpr int kDarkenTable = 0;
@@ -169,7 +175,7 @@ private:
                         Put::Keyed, greyed);
             }
         } else if (g >= kFirstArrow) {
-            const int y = wc.colour == 241 ? 16 : wc.colour == 242 ? 32 : wc.colour == kGreyed ? 48 : 0;
+            const int y = wc.colour == kCursorLine ? 16 : wc.colour == kPressed ? 32 : wc.colour == kGreyed ? 48 : 0;
             PutCell(CellFrom(stat_, 16 * (6 + g % 2), y), kStatSheetWidth, dst, s_.work.pitch, Put::Keyed);
         } else {
             FontGlyph(g, wc.colour, dst);
@@ -234,7 +240,7 @@ int BarLength(uint32_t value, uint32_t maximum) {
 }
 
 void DrawBar(const Picture& page, int x, int y, int length, uint8_t colour) {
-    for (int r = 0; r < 3; ++r) std::memset(page.At(x, y + r), 251, 48);
+    for (int r = 0; r < 3; ++r) std::memset(page.At(x, y + r), kBarFrame, 48);
     if (length > 0) std::memset(page.At(x + 1, y + 1), colour, static_cast<size_t>(length));
 }
 
@@ -278,8 +284,8 @@ void DrawPanel() {
                 const CharacterRecord& c = Saved.party[i];
                 const PanelPlace at = PlaceOf(i);
                 if (!c.Dead()) {
-                    DrawBar(page, at.barX, at.barY, BarLength(c.hp, c.maxHp), 245);
-                    DrawBar(page, at.barX, at.barY + 10, BarLength(c.mp, c.maxMp), 244);
+                    DrawBar(page, at.barX, at.barY, BarLength(c.hp, c.maxHp), kHpLine);
+                    DrawBar(page, at.barX, at.barY + 10, BarLength(c.mp, c.maxMp), kMpLine);
                 }
                 DrawPortrait(page, characters, i, at);
             }
