@@ -187,6 +187,29 @@ TEST_F(FrontLayerTest, PriorityThenTheLowerIndexIsOnTop) {
     EXPECT_EQ(At(100, 100), 64);
 }
 
+TEST_F(FrontLayerTest, TheListsPassOverFreeHiddenAndAnchorActorsAndFollowTheSelfScrollingView) {
+    PlaceObject(136, 400, 96, 0, 1, 1, 2);
+    PlaceObject(137, 420, 96, 0, 1, 1, 7);
+    PlaceObject(138, 440, 96, 0, 1, 1, 7).flags |= kActorHidden;
+    PlaceObject(139, 460, 96, 0, 1, 1, 7).link = 0;  // the hidden anchor of a multi-part monster
+    PlaceObject(140, 1200, 96, 0, 1, 1, 7);          // beyond the view
+    uint8_t list[kActorCount];
+    ASSERT_EQ(CollectVisibleActors(list), 2);
+    EXPECT_EQ(list[0], 137);  // priority 7 first: drawn last, on top
+    EXPECT_EQ(list[1], 136);
+    ASSERT_EQ(CollectVisibleActorsAlt(list), 3);
+    EXPECT_EQ(list[1], 138);
+    // While the view scrolls by itself actors stand in screen terms: the scroll is not taken off.
+    ScrollColumn = 100;
+    ScrollPos = 1600;
+    EXPECT_EQ(CollectVisibleActors(list), 0);
+    AutoScroll = 1;
+    ASSERT_EQ(CollectVisibleActors(list), 2);
+    Frame();
+    EXPECT_EQ(ActorTable[136].draw[4], 400);
+    EXPECT_EQ(At(404, 100), 24);
+}
+
 TEST_F(FrontLayerTest, ForegroundPixelsAndCoverTilesPassInFrontOfSprites) {
     uint8_t* fg = Sheet(FieldBlock::ForegroundSheet);
     std::memset(fg, 248, 256 * 1024);
