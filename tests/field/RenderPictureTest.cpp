@@ -210,6 +210,52 @@ TEST_F(FrontLayerTest, TheListsPassOverFreeHiddenAndAnchorActorsAndFollowTheSelf
     EXPECT_EQ(At(404, 100), 24);
 }
 
+TEST_F(FrontLayerTest, ASeeThroughWindowDarkensUnderItsShadesAndItsMarkersHideFromThePointer) {
+    for (int i = 0; i < 256; ++i) TintTables[0][i] = static_cast<uint8_t>(i / 2);
+    // Frame piece 9 (the inside) of the stat sheet at (128 + 16, 16): columns 0..3 colour 1,
+    // 4..7 colour 12, 8..11 transparent, 12..15 colour 70.
+    uint8_t* stat = SharedBlock(FontSheetBlock);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) stat[(16 + y) * 256 + 144 + x] = x < 4 ? 1 : x < 8 ? 12 : x < 12 ? 248 : 70;
+    }
+    // Marker 0 in piece 0 at x 64: colour 90 in its top-left 8 x 8.
+    uint8_t* panel = SharedBlock(PanelSheetBlock);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) panel[y * 128 + 64 + x] = x < 8 && y < 8 ? 90 : 248;
+    }
+    OpenWindow(4, 4, 3, 3, 1, kFirstMarkerGlyph);  // its inside cell is screen cell (5, 5)
+    Frame();
+    const int x = 80, y = 88;  // row 8 of the cell: below the marker
+    EXPECT_EQ(At(x + 1, y), 138 / 2);   // over colour 1: the field darkened
+    EXPECT_EQ(At(x + 5, y), 138 / 2);   // over colour 12
+    EXPECT_EQ(At(x + 9, y), 138);       // through the transparent pixels
+    EXPECT_EQ(At(x + 13, y), 70);
+    EXPECT_EQ(At(x + 1, 81), 90);       // the marker
+    MouseMode = 1;
+    MarkWindowArea(4, 4, 3, 3, kOwnerFrame);
+    Frame();
+    EXPECT_EQ(At(x + 1, 81), 131 / 2);  // no marker while the pointer steers
+}
+
+TEST_F(FrontLayerTest, TheBlendedSceneTintsTheFrontByTheBackTilesColours) {
+    SceneKind = kSceneBlendedBack;
+    PaintTile(Sheet(FieldBlock::TileSheet), 5, 20);  // back tile 5: row y in colour 20 + y
+    for (int i = 0; i < 256; ++i) {
+        TintTables[3][i] = static_cast<uint8_t>(255 - i);
+        TintOffsets[20 + i % 16] = 3 * 256;
+    }
+    FillLayer(Back(), 5);
+    Back()[2 * 30 + 2].tile = 1023;  // screen cell (2, 2) stays as it is
+    Map().ResetScreenMasks();
+    Map().DrawFieldFrame();
+    EXPECT_EQ(At(100, 100), 255 - 134);
+    EXPECT_EQ(At(36, 36), 134);
+    // A sprite over a blended cell is blended with it.
+    PlaceObject(136, 96, 96, 0, 1, 1);
+    Map().DrawFieldFrame();
+    EXPECT_EQ(At(100, 100), 255 - 24);
+}
+
 TEST_F(FrontLayerTest, ForegroundPixelsAndCoverTilesPassInFrontOfSprites) {
     uint8_t* fg = Sheet(FieldBlock::ForegroundSheet);
     std::memset(fg, 248, 256 * 1024);
