@@ -10,7 +10,9 @@
 #include "demo/Sequences.h"
 #include "field/FieldCommandBar.h"
 #include "field/FieldParty.h"
+#include "field/CommandBar.h"
 #include "field/FieldPending.h"
+#include "field/MessageWindow.h"
 #include "field/FieldPlay.h"
 #include "field/Wipes.h"
 #include "field/ObjectBank.h"
@@ -76,7 +78,7 @@ void FieldUpdates() {
     if (GameObjectBank != nullptr) {
         GameObjectBank->Update();
     }
-    FieldUpdateMessageWindow();
+    UpdateMessageWindow();
 }
 
 void PacingStep() {
@@ -152,7 +154,7 @@ void ScenarioFrame() {
     CopyPartyPositions();
     platform::GetPointer(PointerPos.x, PointerPos.y);
     if (AutoScroll == 0) {
-        FieldHandleCommandInput();
+        HandleFieldCommandInput();
     } else {
         FieldRotationCooldownStep();
     }

@@ -26,6 +26,8 @@
 #include "gamedata/SavedState.h"
 #include "ui/TownWindows.h"
 #include "field/FieldPending.h"
+#include "field/FieldScreenHandler.h"
+#include "field/FieldWindowStack.h"
 #include "field/FieldPlay.h"
 #include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"
@@ -49,6 +51,12 @@ uint8_t SavedNumLock = 0;
 char SaveExtension[8] = {};
 
 namespace {
+
+// A game saved in the town and loaded from the field enters the town with its fade-in.
+void EnterTownFromField() {
+    TownFadeIn.requested = 1;
+    if (GameTownScreen != nullptr) GameTownScreen->Enter();
+}
 
 const char kWindowTitle[] = "ヴェルモランド";
 const char kInstanceName[] = "Orvessa";
@@ -152,6 +160,7 @@ bool CreateGameObjects() {
         return false;
     }
     InstallFieldLink();
+    SetFieldTownLinks({&EnterTownFromField, nullptr});
     platform::ShowSystemCursor(false);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/FieldWindows.h"
+#include "field/MessageWindow.h"
 #include "field/RunLists.h"
 #include "field/Wipes.h"
 
@@ -392,7 +393,7 @@ private:
     }
 
     void MarkWindowCells() {
-        if (MessageWindowShown()) {
+        if (FieldMessageWindowOpen()) {
             const MessageWindowState& m = MessageWindow;
             ForWindowCells(m.column, m.row, m.width, m.height, kMessageCellCount, [&](int cell, int i) {
                 if (!(front_[i].flags & kCellUnchanged) && owner_[i] != kNoWindow &&

@@ -14,6 +14,7 @@
 #include "field/FieldPending.h"
 #include "field/FieldScene.h"
 #include "field/FieldWindows.h"
+#include "field/MessageWindow.h"
 #include "field/Wipes.h"
 #include "gamedata/SavedState.h"
 #include "script/ScriptEngine.h"
@@ -100,7 +101,7 @@ public:
     }
 
     void MessageWindowCells() {
-        if (!MessageWindowShown()) return;
+        if (!FieldMessageWindowOpen()) return;
         const MessageWindowState& m = MessageWindow;
         Each(m.column, m.row, m.width, m.height, kMessageCellCount, [&](uint32_t cell, int i) {
             const WindowCell& wc = MessageCells[cell];
@@ -264,7 +265,7 @@ void DrawPortrait(const Picture& page, const Picture& characters, int member, co
 }
 
 bool PanelShown() {
-    return MapExitFlag == 0 && MapTransition == 0 && !MessageWindowShown() &&
+    return MapExitFlag == 0 && MapTransition == 0 && !FieldMessageWindowOpen() &&
            ScriptRun.knowledgeRequested == 0 && ScriptRun.messagePc == -1 && ScriptRun.keyWait == 0 &&
            StatusPanelShown != 0;
 }

@@ -3,9 +3,6 @@
 #include "script/ScenarioState.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-bool FieldMessageWindowOpen() { return false; }
-void FieldUpdateMessageWindow() {}
-void FieldHandleCommandInput() {}
 void FieldUpdateTileAnimations() {}
 void AgePopups() {}
 void DrawPopups() {}
@@ -22,7 +19,6 @@ void FieldHalfRateStep() {}
 void FieldDashToggleStep() {}
 void FieldRotationCooldownStep() {}
 bool PartyAskedToLeave() { return false; }
-void ResetFieldWindowStack() {}
 void ResetFieldScrollStep() {}
 
 // The pending map change and the restart mark, as scripts and doors leave them.

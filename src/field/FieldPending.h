@@ -4,11 +4,6 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: the field message window; never open.
-bool FieldMessageWindowOpen();
-void FieldUpdateMessageWindow();
-// PENDING: the field command bar's per-frame input.
-void FieldHandleCommandInput();
 // PENDING: tile animation, pop-ups and field effects.
 void FieldUpdateTileAnimations();
 void AgePopups();
@@ -34,8 +29,6 @@ bool NextMapRequested();
 const char* NextMapName();
 // PENDING: the leave request; none pending.
 bool PartyAskedToLeave();
-// PENDING: the field window stack; empty.
-void ResetFieldWindowStack();
 // PENDING: the party's movement step: no step left, no scroll direction.
 void ResetFieldScrollStep();
 // The restart mark of the scenario: the frame ends after the script step.

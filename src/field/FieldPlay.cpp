@@ -7,12 +7,14 @@
 #include "field/FieldCommandBar.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/FieldScreenHandler.h"
+#include "field/MessageWindow.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/Wipes.h"
 #include "field/Sheets.h"
 #include "platform/Clock.h"
-#include "script/MessageChoicePending.h"
+#include "script/MessageEngine.h"
 #include "script/ScriptEngine.h"
 
 namespace {
@@ -55,6 +57,7 @@ void InstallFieldLink() {
     GameFieldLink.playQuiet = &FieldPlayQuiet;
     GameFieldLink.choiceOpen = &MessageChoiceMode;
     GameFieldLink.leaderSpot = &LeaderSpotOnScreen;
+    SetFieldScreenHandler(&FieldMenuUpdate);
 }
 
 void EndFrame() {

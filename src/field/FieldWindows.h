@@ -6,6 +6,8 @@
 // redraw, the owner mask to say who owns a cell); the renderer draws what is marked.
 #include <cstdint>
 
+struct MenuItem;
+
 struct WindowCell {
     uint16_t glyph;  // glyph code; 0xFFFF nothing; 0xFF00 + k a selection marker
     uint16_t colour; // colour attribute of the glyph
@@ -42,11 +44,8 @@ struct MessageWindowState {
     int32_t cursor;
     uint32_t columns;
     uint32_t rows;
-    uint16_t state;   // opening, closing, step
-    const void* items;  // the window's menu lines; null while no window is set up
+    uint16_t state;   // kMessageWindow* bits and the opening or closing step (low byte)
+    MenuItem* items;  // the window's menu lines; null while no window is set up
 };
 extern MessageWindowState MessageWindow;
 extern WindowCell MessageCells[kMessageCellCount];
-
-// The message window is drawn while it is set up for a field screen.
-bool MessageWindowShown();

@@ -17,22 +17,10 @@
 namespace {
 
 enum AluOperation : int { kAdd, kSub, kMul, kDiv, kShr, kShl, kAnd, kOr, kXor, kRem };
-enum Condition : uint16_t { kEqual, kNotEqual, kLessOrEqual, kGreaterOrEqual, kLess, kGreater };
 
 constexpr uint16_t kHalfHigh = 256;  // GetFlagByte and PutFlagByte: the high byte
 constexpr int kFrameStep = 1;        // frames per step of the game's timing: always 1
 constexpr int kCellPixels = 16;
-
-bool ConditionHolds(uint16_t condition, int16_t compare) {
-    switch (condition) {
-        case kEqual: return compare == 0;
-        case kNotEqual: return compare != 0;
-        case kLessOrEqual: return compare <= 0;
-        case kGreaterOrEqual: return compare >= 0;
-        case kLess: return compare < 0;
-        default: return compare > 0;
-    }
-}
 
 uint16_t SpeedValue() { return (FieldFlags >> 7) & 15; }
 
@@ -282,7 +270,7 @@ void ScriptEngine::OpJcc() {
     if (condition >= script::kBranchConditions) {
         return;  // no branch and no target
     }
-    BranchByKind(kind, ConditionHolds(condition, compare));
+    BranchByKind(kind, script::ConditionHolds(condition, compare));
 }
 
 void ScriptEngine::OpJFlag() {

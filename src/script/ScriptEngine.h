@@ -96,14 +96,25 @@ public:
 
     // PENDING: the reward for a wiped-out monster kind (contact and rewards are not built yet).
     void AwardKindRewards() {}
-    // PENDING: the reward pause and the program message's key wait (program messages are not
-    // built yet).
-    void TickRewardPause() {}
-    void WaitMessageKey() {}
-    // PENDING: the monster-knowledge runner and the message interpreter (the message engine is
-    // not built yet); a message script stays where it is.
-    void RunMonsterKnowledge() {}
-    uint32_t RunMessageScript(int32_t /*offset*/) { return 0; }
+
+    // Program messages and the reward pause (ProgramMessages.cpp). ShowMessage prints one piece
+    // of text: Shift-JIS `text`, or when it is null the glyph string `codes` ended by 0xFFFF; at
+    // most 31 glyphs, more are cut. openMode nonzero opens a new balloon first.
+    void ShowMessage(const char* text, const uint16_t* codes, uint16_t colour, bool newlineAfter, int openMode);
+    void WaitMessageKey();
+    void TickRewardPause();
+    void ClearRewardPause();
+
+    // The message interpreter and the monster-knowledge pages (MessageEngine.cpp). A message
+    // that runs past the scenario data, or a control word that is no code, ends the message
+    // as its end code would, with a line in the script log.
+    uint32_t RunMessageScript(int32_t offset);
+    void RunMonsterKnowledge();
+    void MsgPutChar(int32_t textColumn, int32_t textRow, uint16_t glyph, uint16_t glyphColour);
+    void MsgEnsureWindow();
+    uint32_t MsgWaitKey(int style);
+    uint16_t MsgFetchWord();
+    uint16_t MsgFetchLong();
     // PENDING: starting a scenario and loading a map member (scenario loading is not built
     // yet); nothing is loaded.
     uint32_t StartScenario(uint32_t /*mode*/) { return 0; }
@@ -135,6 +146,8 @@ public:
     uint32_t choiceColour = 0;
     int32_t tailShownFor = 0;
     uint32_t tailMember = 0;
+    uint32_t choiceMode = 0;   // a choice window waits for its answer
+    uint32_t choiceLines = 0;  // lines of the choice window
     uint32_t timers[kTimers] = {};  // the millisecond clock at each script timer's start
     uint32_t instructionBudget = kRunBudget;
 
@@ -236,6 +249,72 @@ private:
     void RequestMapChange(uint16_t column, uint16_t row, const char* name);
     bool FetchMapName(char (&name)[16]);
     uint16_t FetchSignedOrVar(uint16_t mode);
+
+    // The message interpreter's words: the scenario data (message scripts, offsets from the
+    // message base) or the text block (knowledge texts, offsets from its start).
+    struct MessageSource {
+        const uint16_t* words = nullptr;
+        int32_t count = 0;   // words in the source
+        int32_t base = 0;    // byte offset that message offsets count from
+    };
+    using MsgHandler = void (ScriptEngine::*)();
+    static const MsgHandler* MessageHandlers();
+    static const MsgHandler* KnowledgeHandlers();
+    void RunMessageWords(const MsgHandler* handlers, bool knowledge);
+    bool MsgInstructionFits(uint16_t code);
+    void MsgAbort(const char* reason);
+    void MsgPutText(const uint16_t* glyphs, int count, uint16_t glyphColour);
+    void MsgTailForColour(int& lastColour, bool& tailDirty);
+    void MsgOpenBalloonAt(int x, int y, int style);
+    void MsgJump(uint16_t target);
+    void MsgCall(uint16_t target);
+    bool MsgTableTarget(uint16_t selector, uint16_t address, uint16_t& target);
+    void MsgBranch(uint16_t kind, bool taken);
+    int MsgObjectOperand(uint16_t word, int limit);
+    void MsgItemSentence(bool got);
+    void MsgBalloonBeside(int actor, int tailActor);
+    void MsgOpEnd();
+    void MsgOpWaitKey();
+    void MsgOpNewLine();
+    void MsgOpClear();
+    void MsgOpWaitKeyEnd();
+    void MsgOpWaitKeyNewLine();
+    void MsgOpWaitKeyClear();
+    void MsgOpWait();
+    void MsgOpColor();
+    void MsgOpCallScript();
+    void MsgOpJump();
+    void MsgOpCall();
+    void MsgOpCallTable();
+    void MsgOpJumpTable();
+    void MsgOpSetFlag();
+    void MsgOpClearFlag();
+    void MsgOpCmpBranch();
+    void MsgOpFlagBranch();
+    void MsgOpChoiceBranch();
+    void MsgOpOpenWindow();
+    void MsgOpAddGold();
+    void MsgOpItemGot();
+    void MsgOpItemLost();
+    void MsgOpSetObjPattern();
+    void MsgOpHideObject();
+    void MsgOpShowObject();
+    void MsgOpChoice();
+    void MsgOpCloseWindows();
+    void MsgOpSetObjKind();
+    void MsgOpLocate();
+    void MsgOpPlaySE();
+    void MsgOpSpeaker();
+    void MsgOpTailMember();
+    void MsgOpWindowAt();
+    void MsgOpWindowAtActor();
+    void MsgOpWindowAtMember();
+    void MsgOpAddExp();
+    void MsgOpPrintNumber();
+    void MsgOpSetActorFacing();
+    void KnowOpReturn();
+    void KnowOpJumpOrCall();
+    MessageSource msg_;
 
     static constexpr int32_t kBlockWords = static_cast<int32_t>(kScenarioDataBytes / 2);
     ScriptBases bases_;

@@ -1,5 +1,7 @@
 #include "script/ScriptHooks.h"
 
+#include "script/MessageEngine.h"
+
 // PENDING: every function here stands in for field state that is not built yet.
 uint16_t ReadObjectVariable(int, int) { return 0; }
 void WriteObjectVariable(int, int, uint16_t) {}
@@ -10,3 +12,7 @@ void RedrawPanelCell(int, PanelCell) {}
 void SetMapWidthColumns(int) {}
 uint16_t BossGaugeValue() { return 0; }
 void SetBossGaugeValue(uint16_t) {}
+
+// PENDING: the scenario's found items and object types come with scenario loading.
+const ItemRecord* FoundItem(int) { return nullptr; }
+int32_t KnowledgeEntry(int) { return -1; }

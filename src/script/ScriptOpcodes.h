@@ -64,6 +64,19 @@ enum BranchKind : uint16_t {
     kBranchReturn = 5,
 };
 
+// Conditions 0..5 of the compare branches over the last compare (first - second).
+enum Condition : uint16_t { kEqual, kNotEqual, kLessOrEqual, kGreaterOrEqual, kLess, kGreater };
+constexpr bool ConditionHolds(uint16_t condition, int16_t compare) {
+    switch (condition) {
+        case kEqual: return compare == 0;
+        case kNotEqual: return compare != 0;
+        case kLessOrEqual: return compare <= 0;
+        case kGreaterOrEqual: return compare >= 0;
+        case kLess: return compare < 0;
+        default: return compare > 0;
+    }
+}
+
 // Whether a branch of that condition and kind carries a target address.
 constexpr bool BranchHasTarget(uint16_t condition, uint16_t kind) {
     return condition < kBranchConditions && kind <= kBranchCallMessage;

@@ -11,6 +11,7 @@
 
 #include "field/FieldFrame.h"
 #include "field/RenderFixture.h"
+#include "ui/MenuItem.h"
 
 namespace fieldtest {
 namespace {
@@ -271,7 +272,7 @@ protected:
     std::vector<bool> tileHasForeground;
     std::vector<uint32_t> objectRuns;  // run list of object image i (1 x 1 .. 3 x 3 by actor)
     std::vector<uint32_t> magicRuns;
-    uint8_t messageItems = 0;
+    MenuItem messageItems{};
 
     void FillSheets(bool opaqueFront) {
         uint8_t* tiles = Sheet(FieldBlock::TileSheet);

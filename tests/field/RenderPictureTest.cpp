@@ -11,6 +11,7 @@
 #include "field/FieldFrame.h"
 #include "field/FieldOverlays.h"
 #include "field/RenderFixture.h"
+#include "ui/MenuItem.h"
 #include "field/Sheets.h"
 #include "datakit/ArchiveWriter.h"
 #include "datakit/SheetWriter.h"
@@ -453,7 +454,7 @@ TEST_F(OverlayTest, ThePanelHidesWhileAMessageWindowShowsButTheCommandBarStays) 
     EXPECT_EQ(At(49, 40), 251);  // no MP line
     EXPECT_EQ(At(32, 464), 61);  // the first button
     FillSurface(DisplaySurfaces.BackSurface, 0);
-    uint8_t items = 0;
+    MenuItem items{};
     MessageWindow.items = &items;
     MessageWindow.type = 1;
     Map().DrawFieldFrame();
