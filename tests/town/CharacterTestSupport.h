@@ -64,6 +64,14 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    // Real frames until window `id` is on top and takes input.
+    void FramesUntil(WindowId id, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            if (WindowStackDepth > 0 && TownWindowId == id && (Windows[id].flags & kWindowBusy) == 0) return;
+            Frame();
+        }
+        FAIL() << "window " << id << " did not come up; top " << TownWindowId;
+    }
     // Clicks the item of the top window whose value is `value`.
     void Click(int32_t value) {
         const WindowRecord& w = Windows[TownWindowId];
