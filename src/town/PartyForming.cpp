@@ -207,7 +207,11 @@ void DeleteChosenCharacter() {
 void HandleCharacterWindows(int32_t value) {
     switch (TownWindowId) {
         case kWindowCharacters:
-            if (value == kValueNone) {
+            if (value == kValueNone && Windows[kWindowCharacters].height <= 1) {
+                // Everybody has left the list: it closes by itself. The idle step hands this
+                // list over before it would look for empty lists, so the list's owner does it.
+                Close(kWindowCharacters);
+            } else if (value == kValueNone) {
                 FollowListCursor();
             } else {
                 CharacterChosen(value);
