@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(CreationTest, ANewCharacterIsMadeWithTheKeysAndThePointer) {
-    platform::headless::SetLocalTime({2026, 12, 17, 22, 0, 0});
+    platform::headless::SetLocalTime({.year = 2026, .month = 12, .day = 17, .hour = 22});
     // The main menu starts on "キャラクターを作成": Enter chooses it.
     Frames(4);
     PressKey(platform::Key::Enter);
@@ -223,8 +223,9 @@ TEST_F(CreationTest, AgeTradesForPointsAndCrossingAdulthoodChangesTheLook) {
 
 TEST_F(CreationTest, TheRollsFollowTheSeed) {
     // The bonus points and the lifespan come from the generator seeded at the sex choice.
-    for (int64_t t : {0, 1, 2, 3, 77, 1000}) {
-        platform::headless::SetLocalTime({2026, 1, 1, 0, 0, static_cast<int>(t % 60)});
+    for (uint16_t t : {0, 1, 2, 3, 77, 1000}) {
+        platform::headless::SetLocalTime(
+            {.year = 2026, .month = 1, .day = 1, .hour = 0, .minute = static_cast<uint16_t>(t / 60), .second = static_cast<uint16_t>(t % 60)});
         Saved.rosterCount = 0;
         ResetTownWindows();
         town.BuildMenus();
