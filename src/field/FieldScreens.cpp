@@ -97,7 +97,9 @@ void AddName(ListWriter& list, const CharacterRecord& c, int column, int row) {
 void AddNumber(ListWriter& list, const char* blanks, int32_t value, int width, bool signCell, uint32_t attr,
                int column, int row) {
     MenuItem& item = list.Add(blanks, attr, column, row);
-    NumberToGlyphs(item.glyph, item.count, value, width, signCell, 0);
+    const uint32_t count = item.count;
+    NumberToGlyphs(item.glyph, kMenuItemGlyphs, value, width, signCell, 0);
+    item.glyph[count] = kGlyphEnd;
 }
 
 const char* const kStatLabels[kStatCount] = {"ＳＴＲ", "ＩＮＴ", "ＰＲＴ", "ＭＧＲ", "ＶＩＴ", "ＤＥＸ", "ＫＲＭ"};
