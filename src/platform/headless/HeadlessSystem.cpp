@@ -47,6 +47,7 @@ bool CommonFaultOf(headless::Fault fault, common::CommonFault& out) {
     case headless::Fault::Read: out = common::CommonFault::Read; return true;
     case headless::Fault::Write: out = common::CommonFault::Write; return true;
     case headless::Fault::Rename: out = common::CommonFault::Rename; return true;
+    case headless::Fault::Link: out = common::CommonFault::Link; return true;
     case headless::Fault::Allocate: out = common::CommonFault::Allocate; return true;
     default: return false;
     }
