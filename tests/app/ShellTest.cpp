@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "sound/MusicPlayer.h"
 #include "support/GameSupport.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -115,6 +120,30 @@ TEST_F(ShellTest, FailuresThatEndTheStartWithABox) {
         EXPECT_TRUE(hl::SettingsKeyExists(kSettingsKey)) << "the settings are still written";
     }
 }
+
+// A named pipe in place of a data file must not hold the start-up in open() for ever: only
+// regular files are data, anything else is refused as missing and named in the log.
+class NamedPipeTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamedPipeTest, ANamedPipeInPlaceOfADataFileIsRefusedAsMissing) {
+    ASSERT_TRUE(Program().MakeFolder("SE"));
+    const std::string path = ProgramFile(GetParam());
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testsupport::LogCapture log;
+    alarm(60);  // a start-up stuck in open() ends the test as a failure
+    Push(EventType::Quit);
+    WinMain();  // without its main archive the game ends with a box; the rest start as usual
+    alarm(0);
+    std::string name = GetParam();
+    name = name.substr(name.rfind('/') + 1);
+    EXPECT_TRUE(log.Mentions(name + ": not a regular file")) << log.All();
+    EXPECT_EQ(trace.back(), "End");
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, NamedPipeTest,
+                         ::testing::Values("TOWNDAT.BIN", "SE/SS030.WAV",
+                                           "BGMTABLE.DAT", "WAVE_CD.DAT"));
 
 class LoopTest : public ShellTest {
 protected:

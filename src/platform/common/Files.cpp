@@ -345,9 +345,13 @@ std::string HostPath(const std::string& gamePath) {
 }
 
 FileHandle OpenForRead(const std::string& gamePath) {
-    FileHandle fd = OpenHost(gamePath, O_RDONLY);
+    // Only regular files are data. Opening without blocking keeps a named pipe from holding
+    // the game in open() for ever; whatever is not a regular file is then refused as missing.
+    FileHandle fd = OpenHost(gamePath, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return kNoFile;
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return kNoFile;
     }
@@ -406,6 +410,11 @@ bool ReplaceFile(const std::string& gamePath, const void* data, size_t size) {
 bool FileExists(const std::string& gamePath) {
     struct stat st;
     return StatPath(gamePath, st) && S_ISREG(st.st_mode);
+}
+
+bool EntryExists(const std::string& gamePath) {
+    struct stat st;
+    return StatPath(gamePath, st);
 }
 
 bool DirectoryExists(const std::string& gamePath) {
