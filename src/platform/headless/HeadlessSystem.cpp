@@ -215,6 +215,9 @@ bool SaveSettingsKey(const std::string& keyPath, const std::vector<std::pair<std
     return true;
 }
 
+// The in-memory store has no file to pass over.
+std::string SettingsStoreRefusal() { return {}; }
+
 std::vector<Volume> ListVolumes() {
     std::lock_guard lock(g_mutex);
     return Sys().volumes;

@@ -138,6 +138,8 @@ bool SaveSettingsKey(const std::string& keyPath,
     return common::SaveSettingsKeyToFile(common::SettingsFilePath(), keyPath, values);
 }
 
+std::string SettingsStoreRefusal() { return common::SettingsFileRefusal(); }
+
 std::vector<Volume> ListVolumes() { return common::ListHostVolumes(); }
 LocalTime GetLocalTime() { return common::HostLocalTime(); }
 
