@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sound/SoundIds.h"
+
 constexpr int kSeCount = 79;
 constexpr int kSeSlotCount = 32;
 constexpr int kSeCopyLimit = 5;       // copies of one effect that may sound at once
