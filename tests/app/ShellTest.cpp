@@ -282,20 +282,28 @@ TEST_F(LoopTest, DoubleClickIsTwoPressesLessThan250msApart) {
     EXPECT_EQ(DashToggleRequest, 0u);
 }
 
+// Buttons pressed and let go on the device, taken by the main loop. A flush of the input
+// messages (as the town and field screens do) empties MouseButtons, yet a button still held
+// counts again with the next event of the other button.
 TEST_F(LoopTest, MouseButtonsFollowBothButtons) {
+    GameMode = kModeTransition;
     auto button = [](MouseButton which, bool down) {
-        Event event;
-        event.type = down ? EventType::MouseDown : EventType::MouseUp;
-        event.button = which;
-        MainWindowProc(event);
+        hl::PushMouseButton(which, down, 100, 100);
+        EXPECT_TRUE(MainLoopTurn());
         return MouseButtons;
     };
-    MouseButtons = 0;
     EXPECT_EQ(button(MouseButton::Left, true), kMouseLeft);
     EXPECT_EQ(button(MouseButton::Right, true), kMouseLeft | kMouseRight);
     EXPECT_EQ(button(MouseButton::Left, false), kMouseRight);
     EXPECT_EQ(button(MouseButton::Right, false), 0);
     EXPECT_EQ(MouseMode, 1u);
+
+    EXPECT_EQ(button(MouseButton::Right, true), kMouseRight);
+    FlushInputMessages();
+    EXPECT_EQ(MouseButtons, 0);
+    EXPECT_EQ(button(MouseButton::Left, true), kMouseLeft | kMouseRight) << "the right is still held";
+    EXPECT_EQ(button(MouseButton::Left, false), kMouseRight);
+    EXPECT_EQ(button(MouseButton::Right, false), 0);
 }
 
 TEST_F(LoopTest, KeysThatActOnTheirEvent) {
