@@ -114,6 +114,7 @@ void TownScreen::Enter() {
     CurrentFacility = kNoFacility;
     KeeperFrame = 0;
     PictureZoom = 0;
+    ResetMenuInput();  // the town starts with no input remembered
     Redraw();
     SubState = 0;
 }
@@ -137,7 +138,7 @@ void TownScreen::Redraw() {
     SetRedrawRegion(0, kScreenW, 0, kScreenH, 0);
     RedrawRegionKeep[0] = 1;
     CursorShape = kCursorPointer;
-    ResetMenuInput();  // nothing hovered
+    ForgetMenuHover();  // nothing hovered; held keys and buttons stay as they were
     SaveCursorBackground();
     DrawHelpLine(HelpIndex, kAttrNormal);
     PresentScreen();

@@ -14,6 +14,7 @@
 #include "app/MainLoop.h"
 #include "town/TownFrameSteps.h"
 #include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
 #include "engine/Settings.h"
 #include "app/Startup.h"
 #include "app/WindowEvents.h"
@@ -23,6 +24,9 @@
 #include "sound/MusicPlayer.h"
 #include "support/GameSupport.h"
 #include "support/Harness.h"
+#include "platform/Pointer.h"
+#include "ui/MenuInput.h"
+#include "town/TownScreen.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -304,6 +308,38 @@ TEST_F(LoopTest, MouseButtonsFollowBothButtons) {
     EXPECT_EQ(button(MouseButton::Left, true), kMouseLeft | kMouseRight) << "the right is still held";
     EXPECT_EQ(button(MouseButton::Left, false), kMouseRight);
     EXPECT_EQ(button(MouseButton::Right, false), 0);
+}
+
+// A repaint of the town (an expose event after the display lost its surfaces, as on coming
+// back to the game) redraws the screen and forgets the hovered item only: a key held across it
+// keeps waiting out its repeat and does not count as a new press.
+TEST_F(LoopTest, AKeyHeldAcrossARepaintOfTheTownIsNoNewPress) {
+    CreateDisplayPalette();
+    GameMode = kModeTown;
+    GameTownScreen->Enter();
+    hl::SetPointer(0, 0);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(MainLoopTurn());  // the main menu opens
+    ASSERT_TRUE(IsTopWindowActive());
+    auto pointer = [] {
+        int x = 0, y = 0;
+        platform::GetPointer(x, y);
+        return std::pair{x, y};
+    };
+    // Down held: the first frame steps once, then the key waits out its repeat delay.
+    hl::SetKeyDown(Key::Down, true);
+    ASSERT_TRUE(MainLoopTurn());
+    const auto stepped = pointer();
+    ASSERT_NE(stepped, std::make_pair(0, 0)) << "the key moved the pointer onto an item";
+    ASSERT_TRUE(MainLoopTurn());
+    ASSERT_EQ(pointer(), stepped);
+
+    hl::MarkSurfaceLost(DisplaySurfaces.BackSurface);
+    const int flips = hl::FlipCount();
+    Push(EventType::Expose);
+    ASSERT_TRUE(MainLoopTurn());
+    ASSERT_GT(hl::FlipCount(), flips) << "the town was repainted";
+    EXPECT_EQ(pointer(), stepped) << "the held key stepped again after the repaint";
+    hl::SetKeyDown(Key::Down, false);
 }
 
 TEST_F(LoopTest, KeysThatActOnTheirEvent) {
