@@ -263,7 +263,9 @@ bool OpenFirstWindow() {
     }
     if (TownWindowId == kWindowLoad) {
         if (GameLoaded == 0) {
-            TownMenuList(kWindowMainMenu)[kCommandCreate].highlight = 1;
+            // LOAD may still be highlighted from the pointer that chose it; opening takes the
+            // first highlighted item, and it must be character creation.
+            HighlightMainMenuCommand(kCommandCreate);
         }
         OpenMainMenu(GameLoaded == 0);
     } else {

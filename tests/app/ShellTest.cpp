@@ -24,6 +24,10 @@
 #include "sound/MusicPlayer.h"
 #include "support/GameSupport.h"
 #include "support/Harness.h"
+#include "town/TownState.h"
+#include "town/TownMenus.h"
+#include "ui/WindowIds.h"
+#include "ui/TownWindows.h"
 #include "platform/Pointer.h"
 #include "ui/MenuInput.h"
 #include "town/TownScreen.h"
@@ -340,6 +344,54 @@ TEST_F(LoopTest, AKeyHeldAcrossARepaintOfTheTownIsNoNewPress) {
     ASSERT_GT(hl::FlipCount(), flips) << "the town was repainted";
     EXPECT_EQ(pointer(), stepped) << "the held key stepped again after the repaint";
     hl::SetKeyDown(Key::Down, false);
+}
+
+// The town's first window is the load window; cancelling it opens the main menu on
+// "キャラクターを作成". So it must stay after LOAD was chosen by pointing at it and clicking:
+// the hover's highlight on LOAD must not win when the menu comes back.
+TEST_F(LoopTest, CancellingTheLoadWindowPutsThePointerOnCharacterCreation) {
+    CreateDisplayPalette();
+    GameMode = kModeTown;
+    GameTownScreen->Enter();
+    auto turns = [](int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(MainLoopTurn());
+    };
+    auto pointer = [] {
+        int x = 0, y = 0;
+        platform::GetPointer(x, y);
+        return std::pair{x, y};
+    };
+    auto centre = [](const MenuItem& item) {
+        const WindowRecord& w = Windows[kWindowMainMenu];
+        return std::pair{w.x + static_cast<int>(item.x + 8 * item.count), w.y + static_cast<int>(item.y) + 8};
+    };
+    const MenuItem* menu = TownMenuList(kWindowMainMenu);
+    turns(60);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(TownWindowId, kWindowMainMenu);
+        // Point at LOAD and click it: the load window opens.
+        const auto [x, y] = centre(menu[kCommandLoad]);
+        Event move;
+        move.type = EventType::MouseMove;
+        move.x = x;
+        move.y = y;
+        hl::SetPointer(x, y);
+        hl::PushEvent(move);
+        turns(3);
+        hl::PushMouseButton(MouseButton::Left, true, x, y);
+        turns(1);
+        hl::PushMouseButton(MouseButton::Left, false, x, y);
+        turns(60);
+        ASSERT_EQ(TownWindowId, kWindowLoad);
+        // Cancelled, it gives the main menu back with the pointer on character creation.
+        hl::SetKeyDown(Key::Escape, true);
+        turns(1);
+        hl::SetKeyDown(Key::Escape, false);
+        turns(60);
+        ASSERT_EQ(TownWindowId, kWindowMainMenu);
+        EXPECT_EQ(pointer(), centre(menu[kCommandCreate]));
+    }
 }
 
 TEST_F(LoopTest, KeysThatActOnTheirEvent) {
