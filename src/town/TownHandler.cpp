@@ -192,7 +192,8 @@ bool ReopenCreation() {
     return true;
 }
 
-void AskRemake() {
+// False when nobody is marked dead of old age any more (revived, or another game loaded).
+bool AskRemake() {
     for (uint32_t i = 0; i < RosterCount(); ++i) {
         if ((Saved.roster[i].status & kStatusOldAgeBit) == 0) {
             continue;
@@ -205,8 +206,9 @@ void AskRemake() {
         OpenWindow(TalkItems, kWindowTalk,
                    {.column = 11, .row = 8, .width = 16, .height = 2, .kind = WindowKind::Display});
         RemakeState = kRemakeAsked;
-        return;
+        return true;
     }
+    return false;
 }
 
 void StartRemake() {
@@ -238,7 +240,7 @@ bool Remake() {
         return false;
     }
     switch (RemakeState) {
-        case kRemakeIdle: AskRemake(); break;
+        case kRemakeIdle: return AskRemake();  // nobody to ask about: the later steps go on
         case kRemakeYes:
             StartRemake();
             OpenRemakeCreation();
