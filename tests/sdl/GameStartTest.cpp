@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/GameGlobals.h"
@@ -66,6 +67,8 @@ struct SettingsCase {
     const char* name;
     enum Kind { ByteOrderMark, NamedPipe, DeviceLink, SparseTerabyte } kind;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsFileStart : public GameStartTest, public ::testing::WithParamInterface<SettingsCase> {
 protected:

@@ -105,7 +105,9 @@ TEST_F(MusicTableTest, OversizedTablesAreRefusedAsMissing) {
         std::string text = line;
         if (c.size == 0) text += std::string(1024 * 1024, '/');
         ASSERT_TRUE(Program().Write(c.file, text));
-        if (c.size != 0) ASSERT_EQ(truncate(ProgramFile(c.file).c_str(), c.size), 0);
+        if (c.size != 0) {
+            ASSERT_EQ(truncate(ProgramFile(c.file).c_str(), c.size), 0);
+        }
         testsupport::LogCapture log;
         LoadBgmTable();
         EXPECT_EQ(BgmCount, 0);
