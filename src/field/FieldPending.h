@@ -4,12 +4,6 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: screen wipes; no wipe runs.
-bool FieldWipeRunning();
-bool FieldWipeInRequested();
-bool FieldWipeOutRequested();
-void FieldWipeInStep();
-void FieldWipeOutStep();
 // PENDING: the field message window; never open.
 bool FieldMessageWindowOpen();
 void FieldUpdateMessageWindow();
@@ -18,6 +12,9 @@ void FieldHandleCommandInput();
 // PENDING: tile animation, pop-ups and field effects.
 void FieldUpdateTileAnimations();
 void AgePopups();
+// PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
+void DrawPopups();
+void DrawFieldEffects();
 void UpdateFieldEffects();
 // PENDING: returns -1, no record free.
 int AllocFieldEffect(int type, int target, int life);
@@ -32,17 +29,15 @@ void FieldEndScrollStep();
 void FieldHalfRateStep();
 void FieldDashToggleStep();
 void FieldRotationCooldownStep();
-// PENDING: the pending map change and the leave request; none pending.
+// The pending map change (the load-requested bit of NextMapRequest) and its member name.
 bool NextMapRequested();
 const char* NextMapName();
+// PENDING: the leave request; none pending.
 bool PartyAskedToLeave();
-// PENDING: the dissolve masks of the field map; nothing to build until the renderer exists.
-class FieldMap;
-bool BuildDissolveMasks(FieldMap& map);
 // PENDING: the field window stack; empty.
 void ResetFieldWindowStack();
 // PENDING: the party's movement step: no step left, no scroll direction.
 void ResetFieldScrollStep();
-// PENDING: the restart flag of the scenario; never raised.
+// The restart mark of the scenario: the frame ends after the script step.
 bool ScenarioRestarted();
 void ClearScenarioRestart();

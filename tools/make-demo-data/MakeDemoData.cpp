@@ -16,6 +16,7 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
 bool WriteArchive(const DemoFolder& demo, const std::string& relativePath,
