@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,22 +111,36 @@ TEST_F(DisplayLostTest, TheGameEndsAtOnceWhenTheXServerGoes) {
     close(ready[0]);
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-    const fs::path lock = folder_ / "run";
+    // The game is past its start-up (its window and renderer made) once it reads its music
+    // table: the folder is watched for that, so the server is not taken away half-way through
+    // the graphics library's own start.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (folder_ / "game").c_str(), IN_OPEN), 0);
     game_ = Spawn({std::string(VELMORAND_BINARY_DIR) + "/velmorand"},
                   {"DISPLAY=:" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                    "VELMORAND_DIR=" + (folder_ / "game").string(), "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
-                   "XDG_RUNTIME_DIR=" + lock.string(),
+                   "XDG_RUNTIME_DIR=" + (folder_ / "run").string(),
                    // An exit from inside Xlib skips the game's shutdown: what it still holds
                    // is no leak worth a report here.
                    "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_GT(game_, 0);
-    // Running: it holds its instance lock, then has a moment to open its window and play.
     int status = 0;
+    bool tableRead = false;
     const auto started = Clock::now();
-    while (fs::is_empty(lock) && Clock::now() - started < std::chrono::seconds(30)) {
-        ASSERT_FALSE(WaitEnd(game_, std::chrono::milliseconds(100), status)) << "the game ended by itself";
+    while (!tableRead && Clock::now() - started < std::chrono::seconds(60)) {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            tableRead = tableRead || (event->len > 0 && std::string(event->name) == "BGMTABLE.DAT");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        ASSERT_FALSE(WaitEnd(game_, std::chrono::milliseconds(20), status)) << "the game ended by itself";
     }
-    ASSERT_FALSE(WaitEnd(game_, std::chrono::seconds(3), status)) << "the game ended by itself";
+    close(watch);
+    ASSERT_TRUE(tableRead) << "the game did not get through its start-up";
+    ASSERT_FALSE(WaitEnd(game_, std::chrono::seconds(1), status)) << "the game ended by itself";
 
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
