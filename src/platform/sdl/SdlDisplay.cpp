@@ -45,9 +45,10 @@ struct DisplayState {
     uint32_t blankCount = 0;
 };
 
+// Never destroyed, like the window: Shutdown releases the renderer (see SdlSystem.cpp).
 DisplayState& State() {
-    static DisplayState state;
-    return state;
+    static DisplayState* state = new DisplayState;
+    return *state;
 }
 
 Surface* Find(SurfaceId id) {
