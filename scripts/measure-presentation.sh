@@ -2,15 +2,17 @@
 # What showing the game costs on a desktop without a graphics card: the real game in a virtual
 # X display (Xvfb) with a window manager (openbox), on the demo data, left alone: the opening
 # movie is skipped by its setting, then the whole title intro plays (no key is pressed, so
-# nothing is skipped) and the town waits idle. For each
-# phase it prints the game process's share of one core (all its threads, user+system time over
-# wall time), its peak memory so far, and the X server's share. It runs once with SDL's default
-# renderer (OpenGL on Mesa's software rasteriser here) and once with its software renderer.
+# nothing is skipped) and the town waits idle. For each phase it prints the game process's share
+# of one core (all its threads, user+system time over wall time), its peak memory so far, and the
+# X server's share. It runs once with SDL's default renderer (OpenGL on Mesa's software
+# rasteriser where there is no graphics card) and once with SDL's software renderer.
 #
-#   bash scripts/measure-presentation.sh [--screen WIDTHxHEIGHT] [--town SECONDS] [--keep]
+#   bash scripts/measure-presentation.sh [--screen WIDTHxHEIGHT] [--town SECONDS] [--sound] [--keep]
 #
 # --screen   the virtual desktop (default 1920x1080); the game fills it, aspect kept
 # --town     how long the idle town is measured (default 30 s)
+# --sound    give the game SDL's dummy sound device, which takes the mixed sound at the real
+#            rate, as a sound card would (by default SDL uses what the machine has, if anything)
 # --keep     leave the game's standard error and a screenshot of each phase in
 #            build/measure-presentation/
 # Phase boundaries come from the replay tool on the same data (frames per mode at 60 a second);
@@ -21,12 +23,14 @@ cd "$(dirname "$0")/.."
 screen=1920x1080
 town_seconds=30
 keep=0
+sound=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --screen) screen="$2"; shift 2 ;;
     --town) town_seconds="$2"; shift 2 ;;
+    --sound) sound=1; shift ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--screen WIDTHxHEIGHT] [--town SECONDS] [--keep]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--screen WIDTHxHEIGHT] [--town SECONDS] [--sound] [--keep]" >&2; exit 2 ;;
   esac
 done
 
@@ -101,8 +105,8 @@ run_one() {
   local config="$work/config-$renderer"
   mkdir -p "$config/velmorand"
   printf '[SOFTWARE\\Orvessa\\Velmorand]\nOpening=1\n' >"$config/velmorand/settings.txt"
-  local env=(DISPLAY="$display" XDG_CONFIG_HOME="$config" VELMORAND_DIR="$PWD/build/demo"
-             SDL_AUDIODRIVER=dummy)
+  local env=(DISPLAY="$display" XDG_CONFIG_HOME="$config" VELMORAND_DIR="$PWD/build/demo")
+  [ "$sound" = 1 ] && env+=(SDL_AUDIODRIVER=dummy)
   [ "$renderer" = software ] && env+=(SDL_RENDER_DRIVER=software)
   start=$(now)
   env "${env[@]}" build/play/velmorand 2>"$out/stderr-$renderer.txt" &
@@ -129,7 +133,7 @@ run_one() {
   pids=()
 }
 
-echo "screen $screen; the title intro ends at ${title_end} s"
+echo "screen $screen; the title intro ends at ${title_end} s; sound: $([ "$sound" = 1 ] && echo "SDL's dummy device" || echo "what SDL finds")"
 run_one default
 run_one software
 [ "$keep" = 1 ] && echo "kept in $out" || rm -rf "$out"

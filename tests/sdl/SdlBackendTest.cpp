@@ -178,16 +178,17 @@ TEST_F(SdlBackend, TheWindowShowsTheFrontPageAfterPartialUpdatesPaletteChangesAn
     ExpectWindowShowsFrontPage("the bars page flipped away");
     ASSERT_TRUE(Flip());
 
-    // A window of another shape: the picture is scaled by 1.5625 with bars above and below.
+    // A window of another shape: the picture is scaled by 1.5625 with bars above and below. The
+    // next present redraws it all, even before the window's events are read.
     SDL_SetWindowSize(sdl::GameWindow(), 1000, 900);
-    Event event;
-    while (PollEvent(event)) {
-    }
-    ExpectWindowShowsFrontPage("after a resize");
     ASSERT_TRUE(LockSurface(kFrontPage, locked));
     locked.pixels[200 * locked.pitch + 333] = 2;
     UnlockSurface(kFrontPage);
     ExpectWindowShowsFrontPage("a pixel drawn after the resize");
+    Event event;
+    while (PollEvent(event)) {
+    }
+    ExpectWindowShowsFrontPage("the resize's events read");
 }
 
 // What a blit must do, pixel by pixel: copy what lies inside both surfaces, skip the key.

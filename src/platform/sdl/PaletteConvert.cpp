@@ -31,14 +31,15 @@ void ConvertIndexedToArgb(const uint8_t* src, int srcPitch, const ArgbTable& tab
 
 namespace {
 
-// The first of extent window pixels whose centre falls in page pixel i of size: the least d with
-// (2d + 1) * size >= 2 * i * extent.
+// For each page pixel i of a row or column of N - 1, the first of extent window pixels whose
+// centre falls in it or past it: the least d with (2d + 1) * (N - 1) >= 2 * i * extent. The last
+// entry is extent itself, so entries i and i + 1 bound the window pixels that show page pixel i.
 template <size_t N>
-void FillStarts(std::array<int, N>& starts, int size, int extent) {
-    for (int i = 0; i <= size; ++i) {
-        const int64_t numerator = 2 * int64_t{i} * extent - size;
-        const int64_t d = numerator <= 0 ? 0 : (numerator + 2 * size - 1) / (2 * size);
-        starts[static_cast<size_t>(i)] = static_cast<int>(d);
+void FillStarts(std::array<int, N>& starts, int extent) {
+    constexpr int64_t size = static_cast<int64_t>(N) - 1;
+    for (size_t i = 0; i < N; ++i) {
+        const int64_t numerator = 2 * static_cast<int64_t>(i) * extent - size;
+        starts[i] = static_cast<int>(numerator <= 0 ? 0 : (numerator + 2 * size - 1) / (2 * size));
     }
 }
 
@@ -65,8 +66,8 @@ void ExpandRowBy(const uint8_t* in, const uint32_t* lut, int first, int end, uin
 ScaleMap MakeScaleMap(const ViewRect& view) {
     ScaleMap map;
     map.view = view;
-    FillStarts(map.columns, kScreenWidth, view.w);
-    FillStarts(map.rows, kScreenHeight, view.h);
+    FillStarts(map.columns, view.w);
+    FillStarts(map.rows, view.h);
     return map;
 }
 

@@ -90,7 +90,7 @@ Surface MakeSurface(int width, int height) {
 
 void ResetPaletteTable() { State().argb.fill(0xFF000000u); }
 
-// What decides between the renderer and the window surface, read from the renderer made.
+// The OpenGL renderer string of the renderer just made, when it draws through OpenGL.
 std::string_view OpenGlRendererName(const SDL_RendererInfo& info) {
     if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return {};
     using GetString = const GLubyte*(APIENTRY*)(GLenum);
@@ -99,6 +99,7 @@ std::string_view OpenGlRendererName(const SDL_RendererInfo& info) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
+// What decides between the renderer and the window surface, read from the renderer made.
 sdl::PictureOutput ChooseOutput(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return sdl::PictureOutput::Renderer;
