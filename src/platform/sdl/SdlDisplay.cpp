@@ -100,7 +100,7 @@ std::string_view OpenGlRendererName(const SDL_RendererInfo& info) {
 }
 
 // What decides between the renderer and the window surface, read from the renderer made.
-sdl::PictureOutput ChooseOutput(SDL_Renderer* renderer) {
+sdl::PictureOutput OutputFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return sdl::PictureOutput::Renderer;
     sdl::RendererFacts facts;
@@ -222,7 +222,7 @@ bool OpenDisplay() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // No renderer vsync: the game paces itself on its own 60 Hz timeline.
     s.renderer.reset(SDL_CreateRenderer(window, -1, 0));
-    s.output = s.renderer ? ChooseOutput(s.renderer.get()) : sdl::PictureOutput::WindowSurface;
+    s.output = s.renderer ? OutputFor(s.renderer.get()) : sdl::PictureOutput::WindowSurface;
     if (s.output == sdl::PictureOutput::WindowSurface) {
         s.renderer.reset();
         if (!WindowSurfaceUsable(window)) {
