@@ -177,7 +177,8 @@ bool ReopenCreation() {
     return true;
 }
 
-void AskRemake() {
+// False when nobody is marked dead of old age any more (revived, or another game loaded).
+bool AskRemake() {
     for (uint32_t i = 0; i < RosterCount(); ++i) {
         if ((Saved.roster[i].status & kStatusOldAgeBit) == 0) {
             continue;
@@ -190,8 +191,9 @@ void AskRemake() {
         OpenWindow(TalkItems, kWindowTalk,
                    {.column = 11, .row = 8, .width = 16, .height = 2, .kind = WindowKind::Display});
         RemakeState = kRemakeAsked;
-        return;
+        return true;
     }
+    return false;
 }
 
 void StartRemake() {
@@ -223,7 +225,7 @@ bool Remake() {
         return false;
     }
     switch (RemakeState) {
-        case kRemakeIdle: AskRemake(); break;
+        case kRemakeIdle: return AskRemake();  // nobody to ask about: the later steps go on
         case kRemakeYes:
             StartRemake();
             OpenRemakeCreation();
@@ -248,7 +250,9 @@ bool OpenFirstWindow() {
     }
     if (TownWindowId == kWindowLoad) {
         if (GameLoaded == 0) {
-            TownMenuList(kWindowMainMenu)[kCommandCreate].highlight = 1;
+            // LOAD may still be highlighted from the pointer that chose it; opening takes the
+            // first highlighted item, and it must be character creation.
+            HighlightMainMenuCommand(kCommandCreate);
         }
         OpenMainMenu(GameLoaded == 0);
     } else {
