@@ -34,7 +34,6 @@ constexpr int kMagicItemsPerMember = 8;
 constexpr uint16_t kPictureBase = 0xE000;
 constexpr uint16_t kCategoryPicture = 0xFFF1;
 constexpr uint16_t kMagicMarker = 0xFFF0;
-constexpr uint16_t kDigitZero = 203;
 constexpr uint32_t kAttrPlain = 240;
 constexpr uint32_t kUnableToAct = kStatusFrozen | kStatusStoned | kStatusDead;
 constexpr int kObjectVarType = 54;
