@@ -160,6 +160,8 @@ bool CreateGameObjects() {
         return false;
     }
     InstallFieldLink();
+    // PENDING: the inn's reset of the party for a restart is not built yet; a restart keeps the
+    // party as it stands.
     SetFieldTownLinks({&EnterTownFromField, nullptr});
     platform::ShowSystemCursor(false);
     return true;

@@ -68,6 +68,15 @@ bool Answered(bool& yes) {
     return true;
 }
 
+void EnterTown() {
+    RequestTownBgm();
+    if (townLinks.enterTown != nullptr) townLinks.enterTown();
+    FieldFlags = static_cast<uint16_t>((FieldFlags & ~kSpeedBitsMask) | ((SpeedIndex % 16) << kSpeedBitsShift));
+    ScenarioChange.restarted = 1;
+    FieldScreens.pause = 1;
+    GameMode = kModeTown;
+}
+
 void AnswerQuit(bool restart) {
     bool yes = false;
     if (!Answered(yes)) return;
@@ -87,7 +96,8 @@ void AnswerQuit(bool restart) {
     if (townLinks.resetPartyForRestart != nullptr) townLinks.resetPartyForRestart();
     CloseAllFieldWindows();
     ResetMessageWindow();
-    if (GameScriptEngine != nullptr) GameScriptEngine->StartScenario(0);
+    // A scenario that cannot start again leaves the party in the town rather than nowhere.
+    if (GameScriptEngine == nullptr || GameScriptEngine->StartScenario(0) == 0) EnterTown();
 }
 
 void AskQuestion(const char* const* question, int32_t& pending, int32_t slot) {
@@ -154,12 +164,7 @@ void LoadChosenSlot(uint32_t slot) {
         return;
     }
     // A game saved in the town, or a scenario that cannot be resumed: the town.
-    RequestTownBgm();
-    if (townLinks.enterTown != nullptr) townLinks.enterTown();
-    FieldFlags = static_cast<uint16_t>((FieldFlags & ~kSpeedBitsMask) | ((SpeedIndex % 16) << kSpeedBitsShift));
-    ScenarioChange.restarted = 1;
-    FieldScreens.pause = 1;
-    GameMode = kModeTown;
+    EnterTown();
 }
 
 bool LoadQuestion() {
