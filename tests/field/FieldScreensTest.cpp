@@ -129,7 +129,9 @@ TEST_F(FieldScreensTest, EveryScreenOpensByItsKeyAndCloses) {
         EXPECT_EQ(MessageWindow.type, c.type);
         EXPECT_EQ(MessageWindow.height, c.height);
         EXPECT_EQ(FieldMenuOpen, 1u);
-        if (c.type != kScreenRestart) EXPECT_EQ(CommandBarHighlight[c.type], 1u);
+        if (c.type != kScreenRestart) {
+            EXPECT_EQ(CommandBarHighlight[c.type], 1u);
+        }
         UntilStanding();
         if (c.type == kScreenQuit || c.type == kScreenRestart) {
             EXPECT_EQ(FieldWindowDepth, 1u);  // the yes/no window
