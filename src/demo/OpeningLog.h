@@ -4,3 +4,6 @@
 #include <string>
 
 void OpeningLog(const std::string& file, const std::string& reason);
+
+// Fuzzing feeds damaged files by the million: their lines would drown its own report.
+void SetOpeningLogQuiet(bool quiet);
