@@ -2,9 +2,9 @@
 // memory, as a frame animation streamed and held in memory, and as an opening archive whose
 // entries hold those pictures; whatever loads is drawn at every mode and a range of levels.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "demo/DemoObject.h"
 #include "demo/OpeningLog.h"
 #include "demo/OpeningPlayer.h"
@@ -15,19 +15,7 @@
 
 namespace {
 
-const std::string& Folder() {
-    static std::string folder = [] {
-        char path[] = "/tmp/velmorand-fuzz-XXXXXX";
-        return std::string(mkdtemp(path) != nullptr ? path : "");
-    }();
-    return folder;
-}
-
-bool Prepare() {
-    platform::headless::Reset();
-    platform::SetProgramFolder(Folder());
-    return !Folder().empty() && platform::SetCurrentFolder(Folder()) && InitDirectDraw();
-}
+bool Prepare() { return fuzzing::FreshBackend() && InitDirectDraw(); }
 
 void DrawAll(DemoObject& object) {
     object.clip = {-20, -20, 700, 500};

@@ -2,9 +2,9 @@
 // made play their first frames (every track updated and drawn, the palette set) without a
 // write outside their arrays, the surfaces or the palette.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "demo/OpeningLog.h"
 #include "demo/OpeningPlayer.h"
 #include "engine/Display.h"
@@ -15,20 +15,11 @@
 
 namespace {
 
-const std::string& Folder() {
-    static std::string folder = [] {
-        char path[] = "/tmp/velmorand-fuzz-XXXXXX";
-        return std::string(mkdtemp(path) != nullptr ? path : "");
-    }();
-    return folder;
-}
-
-// A fresh backend and display every time: the backend keeps a record of every open.
+// A fresh backend and display every time.
 bool Prepare() {
-    platform::headless::Reset();
+    if (!fuzzing::FreshBackend()) return false;
     platform::headless::SetInstantVerticalBlank(true);
-    platform::SetProgramFolder(Folder());
-    if (Folder().empty() || !platform::SetCurrentFolder(Folder()) || !InitDirectDraw()) return false;
+    if (!InitDirectDraw()) return false;
     CreateDisplayPalette();
     return true;
 }

@@ -149,23 +149,8 @@ void DemoObject::BlitTranslucent(platform::SurfaceId dst, int x, int y, const De
     });
 }
 
-void DemoObject::SurfaceDissolve(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {
-    if (level > kDemoLevelPlain) {
-        SurfaceDissolveHigh(dst, x, y, tile, src, level);
-        return;
-    }
-    if (Skip(src, x, y)) return;
-    Lock out(dst);
-    if (!out.Ok()) return;
-    Lock in(tile);
-    if (!in.Ok()) return;
-    const Pattern pattern(std::max(level, 0) / 4);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-        if (pattern.At(r, c, src.left)) d = *in.At(c, r);
-    });
-}
-
-void DemoObject::SurfaceDissolveKeyed(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {
+// The low-level tile dissolve; `key` >= 0 leaves the tile's pixels of that index out.
+void DemoObject::TileDissolve(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level, int key) {
     if (level > kDemoLevelPlain) {
         SurfaceDissolveHigh(dst, x, y, tile, src, level);
         return;
@@ -178,8 +163,16 @@ void DemoObject::SurfaceDissolveKeyed(platform::SurfaceId dst, int x, int y, pla
     const Pattern pattern(std::max(level, 0) / 4);
     ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
         const uint8_t s = *in.At(c, r);
-        if (pattern.At(r, c, src.left) && s != keyIndex) d = s;
+        if (pattern.At(r, c, src.left) && s != key) d = s;
     });
+}
+
+void DemoObject::SurfaceDissolve(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {
+    TileDissolve(dst, x, y, tile, src, level, -1);
+}
+
+void DemoObject::SurfaceDissolveKeyed(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {
+    TileDissolve(dst, x, y, tile, src, level, keyIndex);
 }
 
 void DemoObject::SurfaceDissolveHigh(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {

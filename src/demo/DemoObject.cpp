@@ -89,6 +89,20 @@ bool ReadDemoBitmap(PackFile& file, DemoBitmap& bitmap, std::string& error) {
     return ParseDemoBitmap(bytes, bitmap, error);
 }
 
+bool LoadDemoBitmap(const std::string& path, DemoBitmap& bitmap) {
+    PackFile file;
+    if (!file.Open(path)) {
+        OpeningLog(path, "picture cannot be opened");
+        return false;
+    }
+    std::string error;
+    if (!ReadDemoBitmap(file, bitmap, error)) {
+        OpeningLog(path, error);
+        return false;
+    }
+    return true;
+}
+
 void BuildInverseTable(const std::array<DemoRgb, 256>& colours, int first, int last, bool packed,
                        std::vector<uint8_t>& table) {
     table.assign(kInverseTableSize, 0);
@@ -159,15 +173,8 @@ void DemoObject::LoadBmp(const std::string& path, bool toTiles) {
     hasPicture = blank = 0;
     sourcePath = path;
     ReleaseTiles();
-    PackFile file;
-    if (!file.Open(path)) {
-        OpeningLog(path, "picture cannot be opened");
-        return;
-    }
     DemoBitmap bitmap;
-    std::string error;
-    if (!ReadDemoBitmap(file, bitmap, error)) {
-        OpeningLog(path, error);
+    if (!LoadDemoBitmap(path, bitmap)) {
         return;
     }
     width = static_cast<uint32_t>(bitmap.stride);

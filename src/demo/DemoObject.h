@@ -113,6 +113,7 @@ private:
     bool ReadAnimRecord();
     void DecodeAnimFrame();
     void ShowAvi(uint32_t frame);
+    void TileDissolve(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level, int key);
 
     // Frame animations.
     PackFile stream_;
@@ -145,5 +146,7 @@ struct DemoBitmap {
 };
 // Reads a BMP through an open PackFile; false with the reason.
 bool ReadDemoBitmap(PackFile& file, DemoBitmap& bitmap, std::string& error);
+// Opens the path and reads the BMP in it; false (logged) when either fails.
+bool LoadDemoBitmap(const std::string& path, DemoBitmap& bitmap);
 // The same from bytes (for the palette loader and fuzzing).
 bool ParseDemoBitmap(const std::vector<uint8_t>& bytes, DemoBitmap& bitmap, std::string& error);

@@ -189,16 +189,8 @@ bool DemoTrack::SetPaletteLevel(int level, const OpeningPalette& colours) {
 
 void DemoTrack::LoadBmpPalette(OpeningPalette& palette, const std::array<std::string, 3>& directories) {
     lastPaletteLevel = -1;
-    const std::string path = CelPath(0, directories);
-    PackFile file;
-    if (!file.Open(path)) {
-        OpeningLog(path, "palette picture cannot be opened");
-        return;
-    }
     DemoBitmap bitmap;
-    std::string error;
-    if (!ReadDemoBitmap(file, bitmap, error)) {
-        OpeningLog(path, error);
+    if (!LoadDemoBitmap(CelPath(0, directories), bitmap)) {
         return;
     }
     int first = 0, last = 0;
