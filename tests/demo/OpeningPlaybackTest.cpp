@@ -51,6 +51,7 @@ protected:
         s.Object(4).View(10).Delete(kLast).Load(10, 0, 0, 6, "clip.avi").MoveTo(0, 19, 500, 300, 500, 300);
         script_ = s.Binary();
         Write("op_scrWV.bin", script_);
+        seeking_ = s.Seek(12).Binary();
     }
     void Write(const std::string& name, const Bytes& bytes) { ASSERT_TRUE(Program().Write(name, std::string(bytes.begin(), bytes.end()))); }
 
@@ -64,7 +65,7 @@ protected:
         }
         return frames;
     }
-    Bytes script_;
+    Bytes script_, seeking_;
     std::vector<int> levels_;
 };
 
@@ -94,6 +95,18 @@ TEST_F(OpeningPlaybackTest, EveryTrackShowsWhereAndWhenTheScriptSays) {
     EXPECT_EQ(levels_[4], 40 * 32 >> 6);
     EXPECT_EQ(levels_[8], 40);
     EXPECT_EQ(levels_[28], 40);
+}
+
+// A script that begins at frame 12 makes every object its tracks show there, positioned.
+TEST_F(OpeningPlaybackTest, PlaybackCanBeginInsideTheTracks) {
+    Write("op_scrWV.bin", seeking_);
+    OpeningFrame();
+    const Bytes page = hl::SurfacePixels(DisplaySurfaces.PrimarySurface);
+    EXPECT_EQ(At(page, 123, 7), 26);
+    EXPECT_EQ(At(page, 401, 11), 180 + 12);
+    EXPECT_EQ(At(page, 502, 301), 220 + 2);
+    EXPECT_EQ(At(page, 203, 202), 105);
+    EXPECT_EQ(GameOpeningPlayer.currentFrame, 13u);
 }
 
 TEST_F(OpeningPlaybackTest, PlaysAlikeAgainAfterTheHandOver) {
