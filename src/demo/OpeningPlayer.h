@@ -1,7 +1,9 @@
 #pragma once
-// The opening (game mode 1): the player's frame clock at 15 frames a second, its sound cues and
-// its hand-over to the title intro. A key, a click, the end of the movie or the Opening setting
-// starts the title intro.
+// The opening (game mode 1): the movie player. Its script (OpeningScript.cpp) makes tracks
+// (DemoTrack.h) whose pictures are drawn on the back surface frame by frame at 15 frames a
+// second and copied to the screen; palette tracks set the display's colours. One cue requests
+// the opening music. A key, a click, the end of the movie or the Opening setting starts the
+// title intro.
 #include <array>
 #include <cstdint>
 #include <memory>
