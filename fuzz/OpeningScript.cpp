@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "demo/OpeningLog.h"
+#include "engine/Log.h"
 #include "demo/OpeningPlayer.h"
 #include "engine/Display.h"
 #include "engine/File.h"
@@ -27,7 +27,8 @@ bool Prepare() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetOpeningLogQuiet(true);
+    // Damaged files by the million: their log lines would drown the fuzzer's own report.
+    SetLogSink([](LogChannel, const std::string&) {});
     if (!Prepare()) __builtin_trap();
     File file;
     if (!file.OpenWrite("op_scrWV.bin") || !file.Write(data, size)) __builtin_trap();

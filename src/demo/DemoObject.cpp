@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "demo/OpeningLog.h"
+#include "engine/ByteReader.h"
+#include "engine/Log.h"
 #include "engine/PackedData.h"
 
 namespace {
@@ -16,8 +17,6 @@ constexpr uint32_t kFillSum = 93;
 constexpr int kTileWidth = platform::kScreenWidth;
 constexpr int kTileHeight = platform::kScreenHeight;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 bool Refuse(std::string& error, const char* reason) {
     error = reason;
@@ -42,8 +41,10 @@ bool ParseDemoBitmap(const std::vector<uint8_t>& bytes, DemoBitmap& bitmap, std:
     const std::vector<uint8_t>* file = &bytes;
     bitmap.packed = !bytes.empty() && bytes[0] == 'Z';
     if (bitmap.packed) {
-        if (bytes.size() < 9) return Refuse(error, "packed picture header cut short");
-        const uint32_t size = U32(bytes.data() + 1), packedSize = U32(bytes.data() + 5);
+        ByteReader header(bytes.data(), bytes.size());
+        header.Skip(1);
+        const uint32_t size = header.U32(), packedSize = header.U32();
+        if (header.Failed()) return Refuse(error, "packed picture header cut short");
         if (size < kBmpHeaderSize || size > kMaxPictureFile) return Refuse(error, "packed picture size out of range");
         if (packedSize > bytes.size() - 9) return Refuse(error, "packed picture data cut short");
         unpacked.resize(size);
@@ -53,11 +54,17 @@ bool ParseDemoBitmap(const std::vector<uint8_t>& bytes, DemoBitmap& bitmap, std:
         file = &unpacked;
     }
     const uint8_t* h = file->data();
-    if (file->size() < kBmpHeaderSize || h[0] != 'B' || h[1] != 'M') return Refuse(error, "not a BMP picture");
-    const auto width = static_cast<int32_t>(U32(h + 18)), height = static_cast<int32_t>(U32(h + 22));
-    const uint16_t bits = U16(h + 28);
-    const uint32_t compression = U32(h + 30);
-    uint32_t colours = U32(h + 46);
+    ByteReader header(h, file->size());
+    const uint16_t magic = header.U16();
+    header.Skip(16);
+    const int32_t width = header.S32(), height = header.S32();
+    header.Skip(2);
+    const uint16_t bits = header.U16();
+    const uint32_t compression = header.U32();
+    header.Skip(12);
+    uint32_t colours = header.U32();
+    header.Skip(kBmpHeaderSize - header.Position());  // the rest of the information header
+    if (header.Failed() || magic != ('B' | 'M' << 8)) return Refuse(error, "not a BMP picture");
     if (bits != 8 || compression != 0) return Refuse(error, "not an uncompressed 8-bit picture");
     if (width < 1 || width > kDemoMaxWidth || height < 1 || height > kDemoMaxHeight) return Refuse(error, "picture size out of range");
     if (colours == 0) colours = 256;
@@ -92,12 +99,12 @@ bool ReadDemoBitmap(PackFile& file, DemoBitmap& bitmap, std::string& error) {
 bool LoadDemoBitmap(const std::string& path, DemoBitmap& bitmap) {
     PackFile file;
     if (!file.Open(path)) {
-        OpeningLog(path, "picture cannot be opened");
+        LogFault(LogChannel::Opening, path, "picture cannot be opened");
         return false;
     }
     std::string error;
     if (!ReadDemoBitmap(file, bitmap, error)) {
-        OpeningLog(path, error);
+        LogFault(LogChannel::Opening, path, error);
         return false;
     }
     return true;
@@ -202,7 +209,7 @@ void DemoObject::LoadBmp(const std::string& path, bool toTiles) {
             tile = platform::CreateSurface(w, h, true);
             platform::LockedSurface locked;
             if (tile == platform::kNoSurface || !platform::SetColourKey(tile, keyIndex) || !platform::LockSurface(tile, locked)) {
-                OpeningLog(path, "picture tile cannot be made");
+                LogFault(LogChannel::Opening, path, "picture tile cannot be made");
                 ReleaseTiles();
                 return;
             }

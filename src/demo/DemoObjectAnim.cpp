@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "demo/DemoObject.h"
-#include "demo/OpeningLog.h"
+#include "engine/ByteReader.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ enum AnimCode : uint8_t {
     kCodeForwardCopy = 255,
 };
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t LengthAt(const uint8_t* p) { return ByteReader(p, 4).U32(); }
 
 }  // namespace
 
@@ -48,9 +49,9 @@ bool DemoObject::ReadAnimRecord() {
     uint32_t n = 0;
     if (inMemory != 0) {
         if (readOffset_ >= recordsEnd_ || image.size() - readOffset_ < 4) return false;
-        n = U32(image.data() + readOffset_);
+        n = LengthAt(image.data() + readOffset_);
         if (n > limit || n > image.size() - readOffset_ - 4) {
-            OpeningLog(sourcePath, "animation record longer than its frame or its file");
+            LogFault(LogChannel::Opening, sourcePath, "animation record longer than its frame or its file");
             readOffset_ = static_cast<uint32_t>(image.size());
             return false;
         }
@@ -60,9 +61,9 @@ bool DemoObject::ReadAnimRecord() {
     }
     uint8_t length[4];
     if (!stream_.ReadExact(length, 4)) return false;
-    n = U32(length);
+    n = LengthAt(length);
     if (n > limit) {
-        OpeningLog(sourcePath, "animation record longer than its frame");
+        LogFault(LogChannel::Opening, sourcePath, "animation record longer than its frame");
         stream_.Seek(0, PackFile::Origin::End);
         return false;
     }
@@ -74,13 +75,13 @@ bool DemoObject::ReadAnimRecord() {
 static bool SkipRecord(PackFile& stream, const std::vector<uint8_t>& image, uint32_t& offset, uint32_t end, bool inMemory) {
     if (inMemory) {
         if (offset >= end || image.size() - offset < 4) return false;
-        const uint32_t n = U32(image.data() + offset);
+        const uint32_t n = LengthAt(image.data() + offset);
         if (n > image.size() - offset - 4) return false;
         offset += 4 + n;
         return true;
     }
     uint8_t length[4];
-    return stream.ReadExact(length, 4) && stream.Seek(U32(length), PackFile::Origin::Current);
+    return stream.ReadExact(length, 4) && stream.Seek(LengthAt(length), PackFile::Origin::Current);
 }
 
 void DemoObject::DecodeAnimFrame() {
@@ -139,18 +140,20 @@ void DemoObject::OpenAnim(const std::string& path, int frame) {
     hasPicture = blank = 0;
     sourcePath = path;
     if (!stream_.Open(path)) {
-        OpeningLog(path, "animation cannot be opened");
+        LogFault(LogChannel::Opening, path, "animation cannot be opened");
         return;
     }
     uint8_t header[kAnimHeaderSize];
     if (!stream_.ReadExact(header, sizeof header)) {
-        OpeningLog(path, "animation header cut short");
+        LogFault(LogChannel::Opening, path, "animation header cut short");
         stream_.Close();
         return;
     }
-    const auto w = static_cast<int16_t>(header[2] | header[3] << 8), h = static_cast<int16_t>(header[4] | header[5] << 8);
+    ByteReader size(header, sizeof header);
+    size.Skip(2);
+    const int16_t w = size.S16(), h = size.S16();
     if (w < 1 || w > kDemoMaxWidth || h < 1 || h > kDemoMaxHeight) {
-        OpeningLog(path, "animation size out of range");
+        LogFault(LogChannel::Opening, path, "animation size out of range");
         stream_.Close();
         return;
     }
@@ -161,7 +164,7 @@ void DemoObject::OpenAnim(const std::string& path, int frame) {
         palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(c[2] >> 3), static_cast<uint8_t>(c[1] >> 3), static_cast<uint8_t>(c[0] >> 3)};
     }
     if (!CreateTile0()) {
-        OpeningLog(path, "animation surface cannot be made");
+        LogFault(LogChannel::Opening, path, "animation surface cannot be made");
         stream_.Close();
         return;
     }
@@ -169,7 +172,7 @@ void DemoObject::OpenAnim(const std::string& path, int frame) {
     if (inMemory != 0) {
         const uint32_t rest = stream_.Size() - kAnimHeaderSize;
         if (rest > kMaxAnimFile) {
-            OpeningLog(path, "animation too large to hold in memory");
+            LogFault(LogChannel::Opening, path, "animation too large to hold in memory");
             stream_.Close();
             ReleaseTiles();
             pixels_.clear();
@@ -179,7 +182,7 @@ void DemoObject::OpenAnim(const std::string& path, int frame) {
         const bool read = stream_.ReadExact(image.data(), rest);
         stream_.Close();
         if (!read) {
-            OpeningLog(path, "animation unreadable");
+            LogFault(LogChannel::Opening, path, "animation unreadable");
             ReleaseTiles();
             pixels_.clear();
             return;
@@ -248,7 +251,7 @@ void DemoObject::AdvanceAnimTo(int n) {
 void DemoObject::ShowAvi(uint32_t frame) {
     std::string error;
     if (!avi_->ReadFrame(frame, pixels_.data(), &error)) {
-        OpeningLog(sourcePath, "frame " + std::to_string(frame) + ": " + error);
+        LogFault(LogChannel::Video, sourcePath, "frame " + std::to_string(frame) + ": " + error);
         return;
     }
     UploadFrame();
@@ -266,14 +269,14 @@ void DemoObject::OpenAvi(const std::string& path, int frame) {
     auto reader = std::make_unique<platform::AviReader>();
     std::string error;
     if (!reader->Open(path, error)) {
-        OpeningLog(path, error);
+        LogFault(LogChannel::Video, path, error);
         return;
     }
     width = static_cast<uint32_t>(reader->Width());
     height = static_cast<uint32_t>(reader->Height());
     aviLength = reader->FrameCount();
     if (!CreateTile0()) {
-        OpeningLog(path, "video surface cannot be made");
+        LogFault(LogChannel::Video, path, "video surface cannot be made");
         return;
     }
     avi_ = std::move(reader);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "demo/OpeningLog.h"
+#include "engine/Log.h"
 
 namespace {
 

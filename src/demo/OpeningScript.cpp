@@ -10,9 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "demo/OpeningLog.h"
 #include "demo/OpeningPlayer.h"
+#include "engine/ByteReader.h"
 #include "engine/File.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -45,10 +46,12 @@ int32_t TextNumber(const std::string& token) {
 // The arguments of one command, from the binary form or from the tokens of the text form. A
 // binary file that ends inside them clears `ok`.
 struct Args {
+    Args(const uint8_t* d, size_t n, bool isText) : data(d), size(n), text(isText) {}
     const uint8_t* data;
     size_t size;
-    size_t pos;
     bool text;
+    size_t pos = 0;             // text form: the next byte
+    ByteReader binary{nullptr, 0};
     bool ok = true;
     std::string token;  // text form: the token now in the buffer
 
@@ -57,13 +60,9 @@ struct Args {
             token = ReadScriptToken(data, size, pos);
             return TextNumber(token);
         }
-        if (!ok || size - pos < 4) {
-            ok = false;
-            return 0;
-        }
-        const uint32_t v = uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 | uint32_t(data[pos + 2]) << 16 | uint32_t(data[pos + 3]) << 24;
-        pos += 4;
-        return static_cast<int32_t>(v);
+        const int32_t v = binary.S32();
+        ok = binary.Ok();
+        return v;
     }
     std::string String() {
         if (text) {
@@ -71,12 +70,12 @@ struct Args {
             return token;
         }
         const auto length = static_cast<uint32_t>(Number());
-        if (!ok || length > kMaxStringLength || size - pos < size_t{length} + 1) {
+        const uint8_t* chars = ok && length <= kMaxStringLength ? binary.Take(size_t{length} + 1) : nullptr;
+        if (chars == nullptr) {
             ok = false;
             return {};
         }
-        std::string s(reinterpret_cast<const char*>(data + pos), length);
-        pos += length + 1;
+        std::string s(reinterpret_cast<const char*>(chars), length);
         return s.substr(0, s.find('\0'));
     }
 };
@@ -95,7 +94,7 @@ struct Loader {
     std::array<bool, kGroupFlags> group{};
     int32_t seek = 0;
 
-    void Refuse(const char* command, const std::string& reason) const { OpeningLog(path, std::string(command) + ": " + reason); }
+    void Refuse(const char* command, const std::string& reason) const { LogFault(LogChannel::Opening, path, std::string(command) + ": " + reason); }
 
     DemoTrack* Track(const char* command) const {
         DemoTrack* track = currentTrack >= 0 ? player.tracks[static_cast<size_t>(currentTrack)].get() : nullptr;
@@ -408,16 +407,18 @@ struct Loader {
             &Loader::PowerTo2, &Loader::NumberTo, &Loader::NumberTo2, &Loader::ClipToPlain, &Loader::ClipToEased,
             &Loader::Load,  &Loader::LoadBat2,
         };
-        Args a{bytes.data(), bytes.size(), 2, false, true, {}};
-        while (bytes.size() - a.pos >= 4) {
+        Args a(bytes.data(), bytes.size(), false);
+        a.binary = ByteReader(bytes.data(), bytes.size());
+        a.binary.Skip(2);  // "BI"
+        while (a.binary.Left() >= 4) {
             const auto opcode = static_cast<uint32_t>(a.Number());
             if (opcode < 1 || opcode > kOpcodeCount) {
-                OpeningLog(path, "unknown opcode " + std::to_string(opcode) + " at byte " + std::to_string(a.pos - 4));
+                LogFault(LogChannel::Opening, path, "unknown opcode " + std::to_string(opcode) + " at byte " + std::to_string(a.binary.Position() - 4));
                 return false;
             }
             (this->*kByOpcode[opcode])(a);
             if (!a.ok) {
-                OpeningLog(path, "ends inside the arguments of opcode " + std::to_string(opcode));
+                LogFault(LogChannel::Opening, path, "ends inside the arguments of opcode " + std::to_string(opcode));
                 return false;
             }
         }
@@ -445,7 +446,7 @@ struct Loader {
             {"Load", &Loader::Load, 0},          {"LoadBat", &Loader::LoadBat1, 0},
             {"LoadBat2", &Loader::LoadBat2, 0},
         };
-        Args a{bytes.data(), bytes.size(), 0, true, true, {}};
+        Args a(bytes.data(), bytes.size(), true);
         while (a.pos < bytes.size()) {
             a.token = ReadScriptToken(bytes.data(), bytes.size(), a.pos);
             // After a command the comparisons go on down the list with its last argument, so
@@ -551,18 +552,18 @@ bool OpeningPlayer::LoadScript(const std::string& path, const char* folder0, con
     }
     File file;
     if (!file.OpenRead(path.c_str())) {
-        OpeningLog(path, "script cannot be opened; the opening plays without it");
+        LogFault(LogChannel::Opening, path, "script cannot be opened; the opening plays without it");
         return false;
     }
     scriptPath = path;
     const int64_t size = file.Size();
     if (size < 0 || size > static_cast<int64_t>(kMaxScriptSize)) {
-        OpeningLog(path, "script size unreadable or too large");
+        LogFault(LogChannel::Opening, path, "script size unreadable or too large");
         return false;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!file.Read(bytes.data(), bytes.size())) {
-        OpeningLog(path, "script unreadable");
+        LogFault(LogChannel::Opening, path, "script unreadable");
         return false;
     }
     file.Close();

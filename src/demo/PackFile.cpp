@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "demo/OpeningLog.h"
+#include "engine/ByteReader.h"
+#include "engine/Log.h"
 #include "demo/OpeningPlayer.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr uint32_t kRecordNameSize = 20;
 constexpr size_t kReadChunk = 524288;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 }  // namespace
 
@@ -49,7 +48,7 @@ bool PackFile::Open(const std::string& path) {
         }
         const int64_t size = file_.Size();
         if (size < 0 || size > int64_t{UINT32_MAX}) {
-            OpeningLog(path, "size unreadable or past 4 GB");
+            LogFault(LogChannel::Opening, path, "size unreadable or past 4 GB");
             Close();
             return false;
         }
@@ -58,7 +57,7 @@ bool PackFile::Open(const std::string& path) {
         return true;
     }
     if (!ParseArchiveEntryPath(path, archive, entry)) {
-        OpeningLog(path, "not an archive entry name (slot digit 0-2, four digits, '.')");
+        LogFault(LogChannel::Opening, path, "not an archive entry name (slot digit 0-2, four digits, '.')");
         return false;
     }
     if (!file_.OpenRead(archive.c_str())) {
@@ -68,14 +67,16 @@ bool PackFile::Open(const std::string& path) {
     uint8_t record[kRecordSize];
     if (fileSize < int64_t{kRecordSize} * (entry + 1) || !file_.Seek(int64_t{kRecordSize} * entry, File::Origin::Start) ||
         !file_.Read(record, kRecordSize)) {
-        OpeningLog(archive, "entry " + std::to_string(entry) + " lies past the directory");
+        LogFault(LogChannel::Opening, archive, "entry " + std::to_string(entry) + " lies past the directory");
         Close();
         return false;
     }
-    size_ = U32(record + kRecordNameSize);
-    base_ = U32(record + kRecordNameSize + 4);
+    ByteReader fields(record, sizeof record);
+    fields.Skip(kRecordNameSize);
+    size_ = fields.U32();
+    base_ = fields.U32();
     if (uint64_t{base_} + size_ > static_cast<uint64_t>(fileSize)) {
-        OpeningLog(archive, "entry " + std::to_string(entry) + " runs past the end of the archive");
+        LogFault(LogChannel::Opening, archive, "entry " + std::to_string(entry) + " runs past the end of the archive");
         Close();
         return false;
     }

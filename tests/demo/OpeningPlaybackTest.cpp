@@ -6,6 +6,7 @@
 #include "DemoFixture.h"
 #include "datakit/AviWriter.h"
 #include "datakit/OpeningWriter.h"
+#include "engine/Log.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -117,12 +118,21 @@ TEST_F(OpeningPlaybackTest, PlaysAlikeAgainAfterTheHandOver) {
     for (size_t f = 0; f < first.size(); ++f) EXPECT_TRUE(first[f] == second[f]) << f;
 }
 
+std::vector<std::string> g_logged;
+
 TEST_F(OpeningPlaybackTest, ADamagedScriptPlaysWhatItMadeAndEndsInTheTitle) {
     Bytes damaged = script_;
     damaged.resize(damaged.size() / 2);
     damaged.insert(damaged.end(), {99, 0, 0, 0});
     Write("op_scrWV.bin", damaged);
+    g_logged.clear();
+    SetLogSink([](LogChannel channel, const std::string& line) {
+        if (channel == LogChannel::Opening) g_logged.push_back(line);
+    });
     const std::vector<Bytes> frames = PlayAll();
+    SetLogSink(nullptr);
+    ASSERT_FALSE(g_logged.empty());
+    EXPECT_NE(g_logged[0].find("op_scrWV.bin: unknown opcode"), std::string::npos) << g_logged[0];
     EXPECT_EQ(frames.size(), size_t{kLast});
     EXPECT_EQ(GameMode, kModeTitle);
     EXPECT_EQ(At(frames[3], 33, 7), 26) << "tracks made before the damage play";

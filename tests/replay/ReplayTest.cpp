@@ -199,7 +199,8 @@ TEST_F(ReplayRun, TheDemoOpeningPlaysAlikeEachTimeAndEndsInTheTitle) {
         const TempDir work;
         const Outcome outcome = Replay(work, demo_.Path(), script);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-        EXPECT_EQ(outcome.err.find("opening:"), std::string::npos) << "the demo opening reads cleanly: " << outcome.err;
+        EXPECT_EQ(outcome.err.find("velmorand [opening]"), std::string::npos) << "the demo opening reads cleanly: " << outcome.err;
+        EXPECT_EQ(outcome.err.find("velmorand [video]"), std::string::npos) << outcome.err;
         for (size_t i = 0; i < std::size(shots); ++i) {
             datakit::Bitmap picture;
             ASSERT_TRUE(ReadPicture(work, shots[i], picture)) << shots[i];
