@@ -22,69 +22,65 @@ OpeningScriptWriter& OpeningScriptWriter::Add(int opcode, const char* keyword, s
     return *this;
 }
 
-namespace {
-using A = std::vector<int>;
+std::vector<OpeningScriptWriter::Arg> OpeningScriptWriter::Nums(std::initializer_list<int> values) {
+    std::vector<Arg> args;
+    for (int v : values) args.push_back({false, v, {}, kBoth});
+    return args;
 }
 
-#define NUMS(...) [&] {                                               \
-    std::vector<Arg> args;                                            \
-    for (int v : A{__VA_ARGS__}) args.push_back({false, v, {}, kBoth}); \
-    return args;                                                      \
-}()
-
 OpeningScriptWriter& OpeningScriptWriter::Play(int cue, int start, int end, int number, const std::string& name) {
-    auto args = NUMS(cue, start, end, number);
+    auto args = Nums({cue, start, end, number});
     args.push_back({true, 0, name, kBoth});
     return Add(1, "Play", args);
 }
-OpeningScriptWriter& OpeningScriptWriter::Seek(int frame) { return Add(2, "Seek", NUMS(frame)); }
-OpeningScriptWriter& OpeningScriptWriter::Last(int frame) { return Add(3, "Last", NUMS(frame)); }
-OpeningScriptWriter& OpeningScriptWriter::St(int flag) { return Add(4, "St", NUMS(flag)); }
+OpeningScriptWriter& OpeningScriptWriter::Seek(int frame) { return Add(2, "Seek", Nums({frame})); }
+OpeningScriptWriter& OpeningScriptWriter::Last(int frame) { return Add(3, "Last", Nums({frame})); }
+OpeningScriptWriter& OpeningScriptWriter::St(int flag) { return Add(4, "St", Nums({flag})); }
 OpeningScriptWriter& OpeningScriptWriter::Device(int slot, const std::string& folder) {
     return Add(5, "Device", {{false, slot, {}, kBoth}, {true, 0, "DISK", kTextOnly}, {true, 0, folder, kBoth}, {false, 0, {}, kTextOnly}});
 }
-OpeningScriptWriter& OpeningScriptWriter::Object(int track) { return Add(6, "Object", NUMS(track)); }
+OpeningScriptWriter& OpeningScriptWriter::Object(int track) { return Add(6, "Object", Nums({track})); }
 OpeningScriptWriter& OpeningScriptWriter::Matome(const std::vector<int>& tracks) {
     std::vector<Arg> args;
     for (int t : tracks) args.push_back({false, t, {}, kBoth});
     args.push_back({false, -1, {}, kBoth});
     return Add(0, "Matome", args);
 }
-OpeningScriptWriter& OpeningScriptWriter::View(int frame) { return Add(7, "View", NUMS(frame)); }
-OpeningScriptWriter& OpeningScriptWriter::Loop(int flag) { return Add(8, "Loop", NUMS(flag)); }
-OpeningScriptWriter& OpeningScriptWriter::Delete(int frame) { return Add(9, "Delete", NUMS(frame)); }
-OpeningScriptWriter& OpeningScriptWriter::Mode(int mode) { return Add(10, "Mode", NUMS(mode)); }
+OpeningScriptWriter& OpeningScriptWriter::View(int frame) { return Add(7, "View", Nums({frame})); }
+OpeningScriptWriter& OpeningScriptWriter::Loop(int flag) { return Add(8, "Loop", Nums({flag})); }
+OpeningScriptWriter& OpeningScriptWriter::Delete(int frame) { return Add(9, "Delete", Nums({frame})); }
+OpeningScriptWriter& OpeningScriptWriter::Mode(int mode) { return Add(10, "Mode", Nums({mode})); }
 OpeningScriptWriter& OpeningScriptWriter::ColorKey(int keyed, int reserved, int key) {
-    return Add(11, "ColorKey", NUMS(keyed, reserved, key));
+    return Add(11, "ColorKey", Nums({keyed, reserved, key}));
 }
 OpeningScriptWriter& OpeningScriptWriter::MoveTo(int t0, int t1, int x0, int y0, int x1, int y1) {
-    return Add(12, "MoveTo", NUMS(t0, t1, x0, y0, x1, y1));
+    return Add(12, "MoveTo", Nums({t0, t1, x0, y0, x1, y1}));
 }
 OpeningScriptWriter& OpeningScriptWriter::MoveTo2(int t0, int t1, int x0, int y0, int x1, int y1, int p, int q) {
-    return Add(13, "MoveTo2", NUMS(t0, t1, x0, y0, x1, y1, p, q));
+    return Add(13, "MoveTo2", Nums({t0, t1, x0, y0, x1, y1, p, q}));
 }
-OpeningScriptWriter& OpeningScriptWriter::PowerTo(int t0, int t1, int a, int b) { return Add(14, "PowerTo", NUMS(t0, t1, a, b)); }
+OpeningScriptWriter& OpeningScriptWriter::PowerTo(int t0, int t1, int a, int b) { return Add(14, "PowerTo", Nums({t0, t1, a, b})); }
 OpeningScriptWriter& OpeningScriptWriter::PowerTo2(int t0, int t1, int a, int b, int p, int q) {
-    return Add(15, "PowerTo2", NUMS(t0, t1, a, b, p, q));
+    return Add(15, "PowerTo2", Nums({t0, t1, a, b, p, q}));
 }
-OpeningScriptWriter& OpeningScriptWriter::NumberTo(int t0, int t1, int a, int b) { return Add(16, "NumberTo", NUMS(t0, t1, a, b)); }
+OpeningScriptWriter& OpeningScriptWriter::NumberTo(int t0, int t1, int a, int b) { return Add(16, "NumberTo", Nums({t0, t1, a, b})); }
 OpeningScriptWriter& OpeningScriptWriter::NumberTo2(int t0, int t1, int a, int b, int p, int q) {
-    return Add(17, "NumberTo2", NUMS(t0, t1, a, b, p, q));
+    return Add(17, "NumberTo2", Nums({t0, t1, a, b, p, q}));
 }
 OpeningScriptWriter& OpeningScriptWriter::ClipTo(int t0, int t1, int l0, int t0p, int r0, int b0, int l1, int t1p, int r1, int b1) {
-    return Add(18, "ClipTo", NUMS(t0, t1, l0, t0p, r0, b0, l1, t1p, r1, b1));
+    return Add(18, "ClipTo", Nums({t0, t1, l0, t0p, r0, b0, l1, t1p, r1, b1}));
 }
 OpeningScriptWriter& OpeningScriptWriter::ClipTo2(int t0, int t1, int l0, int t0p, int r0, int b0, int l1, int t1p, int r1, int b1,
                                                   int p, int q) {
-    return Add(19, "ClipTo2", NUMS(t0, t1, l0, t0p, r0, b0, l1, t1p, r1, b1, p, q));
+    return Add(19, "ClipTo2", Nums({t0, t1, l0, t0p, r0, b0, l1, t1p, r1, b1, p, q}));
 }
 OpeningScriptWriter& OpeningScriptWriter::Load(int start, int parameter, int slot, int type, const std::string& name) {
-    auto args = NUMS(start, parameter, slot, type);
+    auto args = Nums({start, parameter, slot, type});
     args.push_back({true, 0, name, kBoth});
     return Add(20, "Load", args);
 }
 OpeningScriptWriter& OpeningScriptWriter::LoadBat(int start, int slot, const std::string& pattern, int first, int last) {
-    auto args = NUMS(start, slot);
+    auto args = Nums({start, slot});
     args.push_back({true, 0, pattern, kBoth});
     args.push_back({false, first, {}, kBoth});
     args.push_back({false, last, {}, kBoth});
@@ -92,14 +88,13 @@ OpeningScriptWriter& OpeningScriptWriter::LoadBat(int start, int slot, const std
 }
 OpeningScriptWriter& OpeningScriptWriter::LoadBat2(int start, int slot, const std::string& binaryName, const std::string& textPattern,
                                                    int first, int last, int step) {
-    auto args = NUMS(start, slot);
+    auto args = Nums({start, slot});
     args.push_back({true, 0, binaryName, kBinaryOnly});
     args.push_back({true, 0, textPattern, kTextOnly});
     for (int v : {first, last, step}) args.push_back({false, v, {}, kBoth});
     return Add(21, "LoadBat2", args);
 }
 
-#undef NUMS
 
 Bytes OpeningScriptWriter::Binary() const {
     Bytes out = {'B', 'I'};

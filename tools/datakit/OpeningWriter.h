@@ -5,6 +5,7 @@
 // header, then records of frame codes).
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
         std::vector<Arg> args;
     };
     OpeningScriptWriter& Add(int opcode, const char* keyword, std::vector<Arg> args);
+    static std::vector<Arg> Nums(std::initializer_list<int> values);
     std::vector<Command> commands_;
 };
 
