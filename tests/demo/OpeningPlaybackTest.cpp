@@ -110,6 +110,20 @@ TEST_F(OpeningPlaybackTest, PlaybackCanBeginInsideTheTracks) {
     EXPECT_EQ(GameOpeningPlayer.currentFrame, 13u);
 }
 
+// A player that fell behind its clock updates every frame but draws only every 16th until it
+// has caught up.
+TEST_F(OpeningPlaybackTest, ALatePlayerDrawsOnlyEverySixteenthFrame) {
+    for (int f = 0; f < 3; ++f) OpeningFrame();
+    hl::Advance(3000);  // 45 frames late
+    std::vector<int> tileAt;
+    for (int f = 3; f < 20; ++f) {
+        OpeningFrame();
+        const Bytes page = hl::SurfacePixels(DisplaySurfaces.PrimarySurface);
+        tileAt.push_back(At(page, 20 + 3, 7) == 26 ? 20 : At(page, 160 + 3, 7) == 26 ? 160 : -1);
+    }
+    EXPECT_EQ(tileAt, std::vector<int>({20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 160, 160, 160, 160}));
+}
+
 TEST_F(OpeningPlaybackTest, PlaysAlikeAgainAfterTheHandOver) {
     const std::vector<Bytes> first = PlayAll();
     GameMode = kModeOpening;
