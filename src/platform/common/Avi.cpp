@@ -64,6 +64,7 @@ struct AviReader::Impl {
 
     bool ReadAt(uint64_t offset, void* out, size_t count) {
         if (offset > size || count > size - offset) return false;
+        if (count == 0) return true;  // an empty frame chunk: there may be no buffer at all
         if (file == kNoFile) {
             std::memcpy(out, bytes.data() + offset, count);
             return true;
