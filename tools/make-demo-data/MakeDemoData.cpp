@@ -17,6 +17,7 @@ const AddDemoData kParts[] = {
     AddTextDemoData,
     AddTownDemoData,
     AddCharacterDemoData,
+    AddOpeningDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
