@@ -147,6 +147,7 @@ void LoadChosenSlot(uint32_t slot) {
     SaveProblem problem{};
     if (!LoadGame(slot, &problem)) {
         // The slot was refused and nothing of the game changed: back to the field as it was.
+        FadeIn(16, kFullBrightness);
         GameMode = kModeScenario;
         CloseQuestion();
         FieldScreens.pendingLoadSlot = -1;

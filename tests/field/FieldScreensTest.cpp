@@ -11,6 +11,7 @@
 #include "engine/Cursor.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
+#include "engine/Palette.h"
 #include "engine/Quit.h"
 #include "engine/Settings.h"
 #include "ui/Glyphs.h"
@@ -289,6 +290,26 @@ TEST_F(FieldScreensTest, LoadingATownSaveFromTheFieldEntersTheTown) {
     EXPECT_EQ(townEntered, 1);
     EXPECT_EQ((FieldFlags >> 7) & 15, 2);
     EXPECT_EQ(FieldMenuOpen, 0u);
+}
+
+TEST_F(FieldScreensTest, ADamagedSaveIsRefusedAndThePartyStaysInTheField) {
+    datakit::SaveFile save = datakit::SampleScenarioSave();
+    save.state.resize(save.state.size() - 1);
+    ASSERT_TRUE(save.WriteSlot(Program().Path(), 0));
+    Saved.partyCount = 2;
+    TapKey(Key::L);
+    UntilStanding();
+    Frame();
+    Frame();
+    Press(kButtonConfirm);
+    ASSERT_EQ(FieldScreens.pendingLoadSlot, 0);
+    Frame();
+    Press(kButtonConfirm);
+    EXPECT_EQ(GameMode, kModeScenario);
+    EXPECT_EQ(Saved.partyCount, 2u);
+    EXPECT_EQ(townEntered, 0);
+    EXPECT_EQ(FieldWindowDepth, 0u);
+    EXPECT_EQ(PaletteLevel, kFullBrightness);
 }
 
 TEST_F(FieldScreensTest, OptionsChangeOnlyWhenTheScreenClosesAndOnlyWhenChanged) {
