@@ -12,6 +12,7 @@
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
 #include "field/FieldPlay.h"
+#include "field/MapFiles.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Events.h"

@@ -9,7 +9,6 @@ void FieldWipeOutStep() {}
 bool FieldMessageWindowOpen() { return false; }
 void FieldUpdateMessageWindow() {}
 void FieldHandleCommandInput() {}
-void FieldUpdateTileAnimations() {}
 void AgePopups() {}
 void UpdateFieldEffects() {}
 int AllocFieldEffect(int, int, int) { return -1; }

@@ -15,8 +15,7 @@ bool FieldMessageWindowOpen();
 void FieldUpdateMessageWindow();
 // PENDING: the field command bar's per-frame input.
 void FieldHandleCommandInput();
-// PENDING: tile animation, pop-ups and field effects.
-void FieldUpdateTileAnimations();
+// PENDING: pop-ups and field effects.
 void AgePopups();
 void UpdateFieldEffects();
 // PENDING: returns -1, no record free.
