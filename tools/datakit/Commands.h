@@ -47,4 +47,7 @@ int AddCommand(const Args& args, std::ostream& out, std::ostream& err);
 int PackCommand(const Args& args, std::ostream& out, std::ostream& err);
 int UnpackCommand(const Args& args, std::ostream& out, std::ostream& err);
 
+// Scenario archives (ScenarioCommand.cpp).
+int ScenarioCommand(const Args& args, std::ostream& out, std::ostream& err);
+
 }  // namespace datakit
