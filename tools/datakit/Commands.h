@@ -49,5 +49,8 @@ int UnpackCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 // Scenario archives (ScenarioCommand.cpp).
 int ScenarioCommand(const Args& args, std::ostream& out, std::ostream& err);
+// Scenario scripts (ScriptCommands.cpp).
+int ScriptAsmCommand(const Args& args, std::ostream& out, std::ostream& err);
+int ScriptDisasmCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace datakit

@@ -17,6 +17,10 @@ const datakit::Command kCommands[] = {
     {"unpack", "IN OUT", "unpack a bare stream", datakit::UnpackCommand},
     {"save", "SAVEFILE", "print a saved game as text", datakit::SaveCommand},
     {"scenario", "ARCHIVE", "print what a scenario archive holds: start, maps, doors", datakit::ScenarioCommand},
+    {"script-asm", "SOURCE MAIN.bin [MESSAGE.bin]", "assemble a scenario script",
+     datakit::ScriptAsmCommand},
+    {"script-disasm", "MAIN.bin [MESSAGE.bin]", "print a scenario script as text",
+     datakit::ScriptDisasmCommand},
 };
 
 }  // namespace
