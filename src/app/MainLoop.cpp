@@ -17,6 +17,7 @@
 #include "field/SpellEffects.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScriptEngine.h"
 #include "sound/BgmTable.h"
 #include "town/TownFrameSteps.h"
@@ -186,8 +187,8 @@ void ScenarioFrame() {
     }
     FieldHalfRateStep();
     FieldDashToggleStep();
-    if (NextMapRequested() && GameScriptEngine != nullptr) {
-        GameScriptEngine->LoadScenario(NextMapName());
+    if (NextMapRequested()) {
+        LoadRequestedMap();
     }
     if (PartyAskedToLeave() && ScriptRun.keyWait == 0 && GameFieldParty != nullptr) {
         GameFieldParty->LeaveScenario();
