@@ -29,4 +29,5 @@ bool AddPlaceholderDemoData(DemoFolder& demo);
 bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
-bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font
+bool AddTownDemoData(DemoFolder& demo);
+bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, party sprites, magic sheets, saves  // town and title pictures, portraits, stars, picture font

@@ -16,6 +16,7 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddScenarioDemoData,
 };
 
 bool WriteArchive(const DemoFolder& demo, const std::string& relativePath,
