@@ -167,7 +167,8 @@ bool SceneFollowsScroll(uint16_t kind) {
 
 void SetUpScene() {
     const uint16_t kind = SceneKind;
-    const int variant = SceneVariant;
+    // The map's own variant: 0 is a band of its own for kind 7.
+    const int variant = CurrentAreaParams.sceneVariant;
     if (kind == 4 || kind == 7) SceneVariant = 2;
     if (kind == 9) SceneVariant = 4;
     std::fill(std::begin(BackRowOffsets), std::end(BackRowOffsets), 0);
