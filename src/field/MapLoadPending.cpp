@@ -17,3 +17,4 @@ void ResetFieldMessageWindow() {}
 void FillFollowTrail() {}
 void ClearScriptedWalks() {}
 void HideColumnsForWipe(int, int) {}
+void LoadSpellFrameTables() {}

@@ -32,3 +32,5 @@ void FillFollowTrail();
 void ClearScriptedWalks();
 // PENDING: the wipe hides the view's columns until it reveals them.
 void HideColumnsForWipe(int firstColumn, int count);
+// PENDING: the spell effects' frame tables, loaded at departure.
+void LoadSpellFrameTables();

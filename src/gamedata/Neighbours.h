@@ -2,6 +2,7 @@
 // What the character rules need from the town. Each call goes through a small function here, so
 // that the rules stay whole while the town is still being built; a body marked PENDING does
 // nothing yet and returns the neutral value.
+#include <cstddef>
 #include <cstdint>
 
 // The last adventure was lost (the town's `ScenarioFailed`).
@@ -14,3 +15,6 @@ void RenumberSelectedCharacter(uint32_t deleted);
 const uint16_t* ScenarioTitleGlyphs(uint32_t scenario);
 constexpr uint32_t kScenarioTitleGlyphs = 20;
 constexpr uint32_t kScenarioTitles = 100;  // scenario numbers 0..99
+// The town's scenario list keeps each title here as it reads it; glyphs past 20 are cut and a
+// number past 99 has no title.
+void SetScenarioTitle(uint32_t scenario, const uint16_t* glyphs, size_t count);

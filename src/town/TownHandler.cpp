@@ -19,6 +19,7 @@
 #include "town/InnScreen.h"
 #include "town/Town.h"
 #include "town/TownMenus.h"
+#include "town/ScenarioChoice.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

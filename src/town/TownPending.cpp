@@ -1,12 +1,5 @@
 #include "town/TownPending.h"
 
-// PENDING: scenario choice and departure are not built yet: no scenario is listed or started.
-void EnumerateScenarios() {}
-void LoadScenarioTitles() {}
-void OpenScenarioList() {}
-void DepartOnScenario() {}
-void HandleScenarioWindows() {}
-
 // PENDING: the list builders are not built yet: nobody is listed.
 uint32_t OpenCharacterList(uint32_t /*filter*/, bool /*buildOnly*/, bool /*deadList*/) { return 0; }
 // PENDING: the name entry tables are not built yet.
@@ -39,12 +32,9 @@ void HandleAcademyWindows() {}
 void OpenPassTimeWindow() {}
 void HandleJobWindows() {}
 
-// PENDING: the system settings, saving and loading and the music player are not built yet.
-void OpenSystemSettings() {}
-void CommitSystemSettings() {}
-void AnswerSaveOrLoad() {}
-uint32_t ChosenSaveSlot() { return 0; }
-void HandleSystemWindows() {}
+// PENDING: the volume window and the music player are not built yet.
+void OpenVolumeWindow() {}
+void OpenMusicPlayer() {}
 void HandleMusicWindows() {}
 
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.

@@ -1,16 +1,9 @@
 #pragma once
-// Town operations that later parts of the town build: scenario choice and departure, character
+// Town operations that later parts of the town build: character
 // creation, party forming and the character lists, the facilities, jobs and passing time, the
 // system settings and saving, the music player and the inn after an adventure. Until they are
 // built each one here does nothing and returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
-
-// ---- scenario choice
-void EnumerateScenarios();
-void LoadScenarioTitles();
-void OpenScenarioList();
-void DepartOnScenario();
-void HandleScenarioWindows();
 
 // ---- lists, names, status
 // Builds the character list (window 1) or the dead list (window 2) for a filter and opens it
@@ -53,6 +46,9 @@ void AnswerSaveOrLoad();
 // The slot chosen in the save or load window.
 uint32_t ChosenSaveSlot();
 void HandleSystemWindows();
+// The volume window and the music player of the settings window.
+void OpenVolumeWindow();
+void OpenMusicPlayer();
 void HandleMusicWindows();
 
 // ---- after an adventure

@@ -190,6 +190,31 @@ std::vector<uint8_t> CharacterSprites(int portrait) {
     return datakit::CharacterFile(sprites, variants);
 }
 
+// The town's picture of a scenario: 256 x 256 in the keeper colours 112..159, its 48 entries at
+// byte 65,920.
+std::vector<uint8_t> ScenarioPicture(int number) {
+    std::vector<uint8_t> file(65920 + 48 * 4, 0);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int hill = 150 + ((x * (number + 2)) / 40) % 30;
+            file[y * 256 + x] = static_cast<uint8_t>(y < hill ? 112 + y * 16 / hill : 128 + (x + y) % 16);
+        }
+    }
+    for (int i = 0; i < 48; ++i) {
+        uint8_t* e = &file[65920 + 4 * i];
+        if (i < 16) {
+            e[0] = static_cast<uint8_t>(60 + 8 * i);
+            e[1] = static_cast<uint8_t>(120 + 6 * i);
+            e[2] = 230;
+        } else {
+            e[0] = static_cast<uint8_t>(40 + 4 * (i - 16));
+            e[1] = static_cast<uint8_t>(110 + 5 * (i - 16) + 10 * number);
+            e[2] = 50;
+        }
+    }
+    return file;
+}
+
 datakit::SaveFile PartySave(bool shields) {
     datakit::SaveFile save = datakit::SampleTownSave();
     save.Header(2024, 4, 1, 10, 30, 0);
@@ -207,7 +232,11 @@ bool AddScenarioDemoData(DemoFolder& demo) {
         {"SCEN/SCEN007.BIN", "第０１話：　はじまりの丘", {"町の西の丘に", "不思議な池があるという。", "調べてきてほしい。"}, 30},
         {"SCEN/SCEN008.BIN", "第０２話：　湖のほとり", {"湖のほとりの村から", "便りが途絶えた。"}, 40},
     };
-    for (const DemoScenario& s : scenarios) demo.ArchiveMembers(s.path) = ScenarioMembers(s);
+    for (const DemoScenario& s : scenarios) {
+        demo.ArchiveMembers(s.path) = ScenarioMembers(s);
+        const std::string number = std::string(s.path).substr(9, 3);
+        demo.town.push_back({"B_PIC" + number + ".DAT", ScenarioPicture(std::stoi(number)), true, datakit::PackMethod::Token});
+    }
     for (int portrait = 0; portrait < 48; ++portrait) {
         char name[16];
         std::snprintf(name, sizeof name, "C_PLAY%d%d.DAT", portrait / 6, portrait % 6);
