@@ -9,6 +9,7 @@
 
 #include "DemoFolder.h"
 #include "datakit/SaveWriter.h"
+#include "datakit/ScriptAsm.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/SheetWriter.h"
 
@@ -126,7 +127,14 @@ datakit::MapMemberSpec MapMember(int width, const std::string& front, const std:
     greeting.width = 2;
     greeting.height = 6;
     spec.triggers.push_back(greeting);
-    spec.script = datakit::EndScript();
+    // Until the party can walk there by itself, the map's idle script takes it through the door
+    // after a few seconds.
+    std::string errors;
+    datakit::AssembledScript script;
+    const std::string source = ".main\nstart:\n    End\nidle:\n    Wait 180\n    GotoMap 2, 25, \"" + door + "\"\n    End\n";
+    if (!datakit::AssembleScript(source, script, errors)) std::cerr << "make-demo-data: " << errors << "\n";
+    spec.script = script.main;
+    spec.idleEntry = script.mainLabels["idle"];
     return spec;
 }
 
