@@ -362,24 +362,37 @@ void ShowScenarioDescription(uint32_t index) {
             open->glyph[open->count] = kGlyphEnd;
             open = nullptr;
         };
+        // A line that filled its sixteen cells has begun the next one already: a new-line code
+        // right after it makes no empty line.
+        bool wrapped = false;
         size_t at = member.view.offsets[kSectionDescription];
         for (bool done = false; !done && row < static_cast<int32_t>(kDescriptionLines); at += 2) {
             const uint16_t code = WordAt(member, at);
             if (code < kTextEnd) {
-                if (column == 0 && !begin()) break;
+                wrapped = false;
                 if (open == nullptr && !begin()) break;
                 open->glyph[open->count++] = Shown(code);
                 if (++column == kRowGlyphs) {
                     end();
                     ++row;
                     column = 0;
+                    wrapped = true;
                 }
             } else if (code == kTextNewLine) {
-                if (column == 0 && open == nullptr && !begin()) break;
+                if (wrapped) {
+                    wrapped = false;
+                    continue;
+                }
+                if (column == 0 && open == nullptr) {
+                    // An empty line: a blank item of its own.
+                    if (next + 1 >= capacity) break;
+                    SetTownItem(kDescriptionWindow, next++, MenuText(Sjis(kBlankRow)), attr, 0, row, kValueNone);
+                }
                 end();
                 ++row;
                 column = 0;
             } else if (code == kTextColour) {
+                wrapped = false;
                 at += 2;
                 static const uint32_t kColours[9] = {247, 240, 241, 242, 243, 244, 245, 246, 247};
                 const uint16_t pick = WordAt(member, at);
