@@ -200,7 +200,7 @@ void ResetSequenceFlags() {
 
 void ResetWindowStacks() {
     for (WindowRecord& window : Windows) {
-        window.id = 0xFFFFFFFFu;
+        window.id = kWindowUnused;
     }
     ResetTownWindows();
     ResetFieldWindowStack();

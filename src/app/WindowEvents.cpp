@@ -27,7 +27,6 @@ using platform::Key;
 using platform::MouseButton;
 
 constexpr uint32_t kDoubleClickMs = 250;
-constexpr int kSwordToggleSe = 74;
 
 // A double click acts only in quiet field play: nothing else may be reading the mouse.
 bool DoubleClickAllowed() {
@@ -37,7 +36,7 @@ bool DoubleClickAllowed() {
 void HandleDoubleClick(uint32_t now) {
     if (now - ClickTiming < kDoubleClickMs && DoubleClickAllowed()) {
         if (PointerAwayFromLeader == 1) {
-            PlaySe(kSwordToggleSe);
+            PlaySe(kSeSwordToggle);
             SwordFlag = SwordFlag != 0 ? 0 : 1;
             AllocFieldEffect(SwordFlag != 0 ? 1 : 2, 0, 32);
         } else {

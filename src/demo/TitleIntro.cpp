@@ -78,7 +78,6 @@ constexpr int kLineStep = 40;
 constexpr int kCharStep = 16;
 
 // ---- the timeline
-constexpr int kSeSkip = 39;
 constexpr uint32_t kFadeStepTownFromTitle = 6;
 constexpr uint32_t kSlices = 16;
 constexpr int kSliceRows = 30;
@@ -335,7 +334,7 @@ void TitleDemoStart() {
 
 void TitleDemoFrame() {
     if (FreshSkip()) {
-        PlaySe(kSeSkip, false);
+        PlaySe(kSeChime, false);
         FadeOut(16, 0);
         TitleDemoEnd();
         return;

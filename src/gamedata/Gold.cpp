@@ -60,8 +60,8 @@ void OpenGoldDistribution(bool rebuildOnly) {
     if (rebuildOnly) {
         return;
     }
-    OpenWindow(GoldWindowItems, kGoldWindowId, 10, 9, 18, count + 1, 1, count + 1, kWindowMenu,
-               false, false);
+    OpenWindow(GoldWindowItems, kWindowGoldShare,
+               {.column = 10, .row = 9, .width = 18, .height = count + 1, .columns = 1, .rows = count + 1});
 }
 
 void SplitGoldEvenly() {

@@ -6,13 +6,12 @@
 
 struct MenuItem;
 
-constexpr uint32_t kGoldWindowId = 57;
 // Three items per roster character (name, mark, gold), the share command and the end item.
 constexpr uint32_t kGoldWindowItems = kRosterSize * 3 + 2;
 extern MenuItem GoldWindowItems[kGoldWindowItems];
 
 // Builds the gold window's items, one row per roster character and the share command (value =
-// roster count), and opens window 57 unless rebuildOnly.
+// roster count), and opens the gold distribution window unless rebuildOnly.
 void OpenGoldDistribution(bool rebuildOnly);
 // Every character gets an equal share of the roster's gold; the remainder goes to the first,
 // and whatever would pass 65535 there goes on to the next.

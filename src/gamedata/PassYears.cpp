@@ -288,8 +288,9 @@ void PublishReport() {
         MenuItem* target = s == 0 ? TalkItems : MessagePages[s - 1];
         std::memcpy(target, LastYearReport.sections[s], sizeof(LastYearReport.sections[s]));
     }
-    RememberWindowForReopen(TalkItems, kWindowTalk, 12, 6, 14, LastYearReport.largestRows + 1, 0,
-                            0, kWindowDisplay, false, false);
+    RememberWindowForReopen(TalkItems, kWindowTalk,
+                            {.column = 12, .row = 6, .width = 14, .height = LastYearReport.largestRows + 1,
+                             .kind = WindowKind::Display});
     YearReportPage = LastYearReport.sectionCount - 1;
 }
 

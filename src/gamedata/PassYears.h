@@ -11,7 +11,7 @@
 
 constexpr uint32_t kReportSections = 5;  // training, dismissed, ash, died, commissions lost
 
-extern uint32_t YearsToAnnounce;  // the years that passed, shown by window 51
+extern uint32_t YearsToAnnounce;  // the years that passed, shown by the years notice
 extern uint32_t YearReportPage;   // the message page after the report's last
 extern uint32_t RemakeCount;      // characters who died of old age, offered a re-make
 extern MenuItem YearWindowItems[3];

@@ -13,8 +13,6 @@ struct MenuItem;
 
 constexpr uint32_t kSaveSlots = 10;
 constexpr uint32_t kSlotMenuItems = 13;
-constexpr uint32_t kSaveWindowId = 34;
-constexpr uint32_t kLoadWindowId = 35;
 constexpr int32_t kSlotMenuCancel = 10;
 
 std::string SaveStatePath(uint32_t slot);  // "\SAVE\SAVEn.DAT"

@@ -201,7 +201,7 @@ void FadeOutWavBgm() {
 
 void RequestTownBgm() { CheckedRequest(kBgmTown, true, false); }
 
-void RequestTownViewBgm() { CheckedRequest(kBgmTownView + Random() % 2, true, false); }
+void RequestTownViewBgm() { CheckedRequest(kBgmTownView + Random() % kBgmTownViewPieces, true, false); }
 
 void RequestScenarioBgm(uint16_t areaMusic, uint16_t scriptFlags14, uint16_t scriptFlags17) {
     if (scriptFlags14 & kBgmAlternativeOn) {

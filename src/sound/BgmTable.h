@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sound/SoundIds.h"
+
 constexpr int kBgmTableSize = 512;
 constexpr int kWaveTrackTableSize = 512;
 constexpr uint32_t kNoLoopStart = 0xFFFFFFFFu;
@@ -45,15 +47,6 @@ extern BgmRequestState BgmRequest;
 
 // The next area request counts even when its music already plays.
 extern uint32_t ForceScenarioBgm;
-
-// Fixed entries of the music table.
-constexpr int kBgmTitle = 29;
-constexpr int kBgmTown = 30;
-constexpr int kBgmTownView = 31;  // or 32, at random
-constexpr int kBgmInn = 36;
-constexpr int kBgmEnding = 85;
-constexpr int kBgmCredits = 86;
-constexpr int kBgmOpening = 90;
 
 // ScriptFlags word 14 bit: the scenario's alternative music (ScriptFlags word 17) is in force.
 constexpr uint16_t kBgmAlternativeOn = 0x8000;

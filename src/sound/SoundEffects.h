@@ -3,6 +3,8 @@
 // one of 32 play slots, with a short window that throttles bursts.
 #include <cstdint>
 
+#include "sound/SoundIds.h"
+
 constexpr int kSeCount = 79;
 constexpr int kSeSlotCount = 32;
 constexpr int kSeCopyLimit = 5;       // copies of one effect that may sound at once

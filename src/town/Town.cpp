@@ -17,5 +17,7 @@ void Town::BuildMenus() {
     FillTownMenuLists();
     ChooseMainMenuStart();
     UpdateMainMenuAvailability();
-    OpenWindow(TownMenuList(kListMainMenu), kListMainMenu, 9, 9, 20, 11, 2, 8, kWindowMenu, false, true);
+    OpenWindow(TownMenuList(kWindowMainMenu), kWindowMainMenu,
+               {.column = 9, .row = 9, .width = 20, .height = 11, .columns = 2, .rows = 8,
+                .findHighlight = true});
 }

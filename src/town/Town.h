@@ -6,6 +6,8 @@
 // window it opened has settled: the idle step then calls the handler again with no value.
 #include <cstdint>
 
+#include "ui/WindowIds.h"
+
 class Town {
 public:
     // Lays out the fixed window lists once, so that every window has its list even when the
@@ -20,7 +22,8 @@ public:
     void HandleMenuChoice();
 
 private:
-    void Dispatch(uint32_t top, int32_t value);
+    void Dispatch(WindowId top, int32_t value);
+    void FacilityWindows();
     void MainMenu(int32_t value);
     void TalkIdle();
     void YesNo(int32_t value);

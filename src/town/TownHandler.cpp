@@ -31,35 +31,16 @@
 
 namespace {
 
-constexpr int kSeYes = 0;
-constexpr int kSeNo = 1;
-constexpr int kSeYears = 39;
-constexpr int kSeNotice = 41;
-constexpr int kSeRefusal = 42;
-constexpr uint32_t kTopWindowLimit = 60;
 constexpr int32_t kValueEraseLast = 219;
 constexpr uint32_t kStatusDeadBit = 0x20;
 constexpr uint32_t kStatusOldAgeBit = 0x40;
 constexpr uint32_t kRemakeJob = 50;  // a re-made character starts as a farmer
 
-enum : uint32_t {
-    kWindowDeadList = 2,
-    kWindowItemList = 18,
-    kWindowNameGrid = 20,
-    kWindowJobs = 25,
-    kWindowHerbMix = 32,
-    kWindowSettings = 36,
-    kWindowScenarios = 38,
-    kWindowOffering = 46,
-    kWindowWarehouse = 53,
-    kWindowEquipment = 54,
-};
+WindowId TopId() { return TownWindowId; }
 
-uint32_t TopId() { return TownWindowId; }
+bool Settled(WindowId id) { return id < kWindowCount && (Windows[id].flags & kWindowBusy) == 0; }
 
-bool Settled(uint32_t id) { return id < kWindowCount && (Windows[id].flags & kWindowBusy) == 0; }
-
-void CloseWindow(uint32_t id) {
+void CloseWindow(WindowId id) {
     if (id < kWindowCount) {
         Windows[id].flags |= kWindowClosing;
     }
@@ -72,7 +53,9 @@ const MenuText kNoText{static_cast<const char*>(nullptr)};
 void Talk(const char* line1, const char* line2, uint32_t attr, int32_t column, int32_t row, uint32_t width,
           uint32_t height) {
     ShowTalk(Text(line1), attr, line2 != nullptr ? Text(line2) : kNoText, attr, kNoText, 0);
-    OpenWindow(TalkItems, kWindowTalk, column, row, width, height, 0, 0, kWindowDisplay, true, false);
+    OpenWindow(TalkItems, kWindowTalk,
+               {.column = column, .row = row, .width = width, .height = height, .kind = WindowKind::Display,
+                .horizontal = true});
 }
 
 // An empty message page: the talk stays until one press.
@@ -86,11 +69,20 @@ void Refuse(const char* line1, const char* line2, int32_t column, int32_t row, u
 }
 
 void OpenYesNo(int32_t column, int32_t row) {
-    OpenWindow(TownMenuList(kWindowYesNo), kWindowYesNo, column, row, 3, 2, 1, 2, kWindowMenu, false, false);
+    OpenWindow(TownMenuList(kWindowYesNo), kWindowYesNo,
+               {.column = column, .row = row, .width = 3, .height = 2, .columns = 1, .rows = 2});
+}
+
+// The save and the load window share one place and size.
+void OpenSlotWindow(WindowId id) {
+    OpenWindow(TownMenuList(id), id,
+               {.column = 5, .row = 8, .width = 28, .height = 12, .columns = 1, .rows = 11});
 }
 
 void OpenMainMenu(bool findHighlight) {
-    OpenWindow(TownMenuList(kListMainMenu), kListMainMenu, 9, 9, 20, 11, 2, 8, kWindowMenu, false, findHighlight);
+    OpenWindow(TownMenuList(kWindowMainMenu), kWindowMainMenu,
+               {.column = 9, .row = 9, .width = 20, .height = 11, .columns = 2, .rows = 8,
+                .findHighlight = findHighlight});
 }
 
 uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }
@@ -119,7 +111,7 @@ void UnlockNotice() {
     if (ClearFlag != 1 || WindowStackDepth == 0 || !Settled(TopId())) {
         return;
     }
-    PlaySe(kSeNotice, false);
+    PlaySe(kSeUnlockNotice, false);
     Talk("５本のシナリオが追加されました！！", "サウンドモードが追加されました！！", kAttrNormal, 11, 13, 16, 2);
     // Without a page the talk window would close as soon as it opened, before it could be read.
     EmptyPage(0);
@@ -131,7 +123,7 @@ void UnlockNotice() {
 }
 
 bool LeaveFacility() {
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     if (KeeperPictureShown == 0 || CurrentFacility != kFacilityEnded || (Windows[top].flags & kWindowRedraw)) {
         return false;
     }
@@ -142,18 +134,18 @@ bool LeaveFacility() {
 }
 
 // Windows whose owner goes on once they have settled.
-bool HandsOver(uint32_t top) {
+bool HandsOver(WindowId top) {
     const WindowRecord& w = Windows[top];
-    if (w.kind == kWindowDisplay || top == kWindowInnItems) {
+    if (w.kind == WindowKind::Display || top == kWindowInnItems) {
         return true;
     }
     switch (top) {
-        case kListCreation: return TownMenuList(kListCreation)[4].glyph[0] == kGlyphEnd;
+        case kWindowCreation: return TownMenuList(kWindowCreation)[4].glyph[0] == kGlyphEnd;
         case kWindowJobs:
         case kWindowHerbMix:
         case kWindowWarehouse:
         case kWindowEquipment: return true;
-        case kListCharacters: return PendingCommand == kCommandFormParty || PendingCommand == kCommandDelete;
+        case kWindowCharacters: return PendingCommand == kCommandFormParty || PendingCommand == kCommandDelete;
         default: return false;
     }
 }
@@ -171,8 +163,8 @@ bool BackToMenuBackground() {
 
 // A character or item list whose rows are all gone but its cancel line closes by itself.
 bool CloseEmptyList() {
-    const uint32_t top = TopId();
-    if ((top != kListCharacters && top != kWindowDeadList && top != kWindowItemList) || Windows[top].height != 1 ||
+    const WindowId top = TopId();
+    if ((top != kWindowCharacters && top != kWindowDeadList && top != kWindowItemList) || Windows[top].height != 1 ||
         !Settled(top)) {
         return false;
     }
@@ -184,18 +176,19 @@ bool AnnounceYears() {
     if (WindowStackDepth != 1 || YearsToAnnounce == 0) {
         return false;
     }
-    OpenWindow(YearWindowItems, kWindowYearReport, 13, 6, 12, 1, 0, 0, kWindowDisplay, false, false);
+    OpenWindow(YearWindowItems, kWindowYearReport,
+               {.column = 13, .row = 6, .width = 12, .height = 1, .kind = WindowKind::Display});
     YearsToAnnounce = 0;
-    PlaySe(kSeYears, true);
+    PlaySe(kSeChime, true);
     return true;
 }
 
 bool ReopenCreation() {
-    if (LastCancelledWindow != kListCreation || WindowStackDepth != 1) {
+    if (LastCancelledWindow != kWindowCreation || WindowStackDepth != 1) {
         return false;
     }
     LastCancelledWindow = -1;
-    EmptyTownItem(kListCreation, 4);
+    EmptyTownItem(kWindowCreation, 4);
     OpenCreationWindow();
     return true;
 }
@@ -210,7 +203,8 @@ void AskRemake() {
         MenuItem& name = TalkItems[0];
         std::memcpy(name.glyph, Saved.roster[i].name, sizeof(Saved.roster[i].name));
         name.count = GlyphStringLength(name.glyph, kMenuItemGlyphs);
-        OpenWindow(TalkItems, kWindowTalk, 11, 8, 16, 2, 0, 0, kWindowDisplay, false, false);
+        OpenWindow(TalkItems, kWindowTalk,
+                   {.column = 11, .row = 8, .width = 16, .height = 2, .kind = WindowKind::Display});
         RemakeState = kRemakeAsked;
         return;
     }
@@ -229,10 +223,10 @@ void StartRemake() {
 }
 
 void OpenRemakeCreation() {
-    EmptyTownItem(kListCreation, 1);
-    EmptyTownItem(kListCreation, 3);
-    EmptyTownItem(kListCreation, 4);
-    MenuItem* creation = TownMenuList(kListCreation);
+    EmptyTownItem(kWindowCreation, 1);
+    EmptyTownItem(kWindowCreation, 3);
+    EmptyTownItem(kWindowCreation, 4);
+    MenuItem* creation = TownMenuList(kWindowCreation);
     for (uint32_t n = 42; n <= 46; ++n) {
         creation[n].attr = 0;
     }
@@ -255,7 +249,7 @@ bool Remake() {
             DeleteCharacter(SelectedCharacter);
             --RemakeCount;
             RemakeState = kRemakeIdle;
-            TownMenuList(kListMainMenu)[kCommandLoad].highlight = 1;
+            TownMenuList(kWindowMainMenu)[kCommandLoad].highlight = 1;
             ClearItemHighlights();
             break;
         }
@@ -268,14 +262,14 @@ bool OpenFirstWindow() {
     if (WindowStackDepth != 0) {
         return false;
     }
-    if (TownWindowId == kListLoad) {
+    if (TownWindowId == kWindowLoad) {
         if (GameLoaded == 0) {
-            TownMenuList(kListMainMenu)[kCommandCreate].highlight = 1;
+            TownMenuList(kWindowMainMenu)[kCommandCreate].highlight = 1;
         }
         OpenMainMenu(GameLoaded == 0);
     } else {
-        BuildSaveSlotMenu(TownMenuList(kListLoad), SlotMenu::Load);
-        OpenWindow(TownMenuList(kListLoad), kListLoad, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false);
+        BuildSaveSlotMenu(TownMenuList(kWindowLoad), SlotMenu::Load);
+        OpenSlotWindow(kWindowLoad);
     }
     return true;
 }
@@ -289,7 +283,9 @@ void AskOffering() {
     ShowTalk(MenuText(OfferedItemName()), kAttrHerb, Text("を王に献上しますか？"), kAttrNormal, kNoText, 0);
     MenuItem* offering = TownMenuList(kWindowOffering);
     std::memcpy(offering, TalkItems, 3 * sizeof(MenuItem));
-    OpenWindow(offering, kWindowOffering, 14, 11, 11, 2, 0, 0, kWindowDisplay, true, false);
+    OpenWindow(offering, kWindowOffering,
+               {.column = 14, .row = 11, .width = 11, .height = 2, .kind = WindowKind::Display,
+                .horizontal = true});
 }
 
 void AnnounceReward() {
@@ -301,7 +297,7 @@ void AnnounceReward() {
     } else if (itemsLeft) {
         ShowTalk(Text("アイテムを選んで下さい。"), kAttrNormal, kNoText, 0, kNoText, 0);
     }
-    InnState = 4;
+    InnState = kInnReward;
 }
 
 void ExchangeStep() {
@@ -320,7 +316,7 @@ void FinishInn() {
     RequestTownBgm();
     FadeOut(16, 0);
     GameMode = kModeTransition;
-    InnState = 0;
+    InnState = kInnOff;
     TownFadeIn.requested = 1;
     if (GameTownScreen != nullptr) {
         GameTownScreen->Enter();
@@ -332,23 +328,23 @@ bool AfterAdventure() {
     if (WindowStackDepth == 0) {
         return false;
     }
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     const bool lootSettled = top == kWindowInnLoot && Settled(top);
     const bool messageMode = (SubState & kSubStateMessage) != 0;
-    if (InnState != 0 && OfferingPending != 0 && lootSettled) {
+    if (InnState != kInnOff && OfferingPending != 0 && lootSettled) {
         AskOffering();
-    } else if (RewardRunning == 0 && InnState == 4 && OfferingPending == 0 && GoldSharingStarted == 0 &&
+    } else if (RewardRunning == 0 && InnState == kInnReward && OfferingPending == 0 && GoldSharingStarted == 0 &&
                lootSettled && FoundItemsLeft() == 0) {
         ShowTalk(Text("金貨を分配します。"), kAttrNormal, kNoText, 0, kNoText, 0);
         EmptyPage(0);
         GoldSharingStarted = 1;
         RedrawInnWindows();
-        InnState = 5;
-    } else if (RewardRunning != 0 && InnState == 3 && lootSettled) {
+        InnState = kInnSharingGold;
+    } else if (RewardRunning != 0 && InnState == kInnLootOpen && lootSettled) {
         AnnounceReward();
-    } else if (RewardRunning != 0 && InnState == 4) {
+    } else if (RewardRunning != 0 && InnState == kInnReward) {
         ExchangeStep();
-    } else if (GoldSharingStarted != 0 && InnState == 5) {
+    } else if (GoldSharingStarted != 0 && InnState == kInnSharingGold) {
         ShowTalk(Text("分配が終了しました。"), kAttrNormal, kNoText, 0, kNoText, 0);
         EmptyPage(0);
         ShareGold();
@@ -356,10 +352,10 @@ bool AfterAdventure() {
             GameInnScreen->BuildMemberItemMenus();
         }
         RedrawInnWindows();
-        InnState = 6;
-    } else if (InnState == 6 && YearPending != 0 && GoldSharingStarted != 0 && !messageMode) {
+        InnState = kInnLeaving;
+    } else if (InnState == kInnLeaving && YearPending != 0 && GoldSharingStarted != 0 && !messageMode) {
         FinishInn();
-    } else if (InnState == 0 && (YearPending != 0 || ScenarioFailed != 0) && Settled(top)) {
+    } else if (InnState == kInnOff && (YearPending != 0 || ScenarioFailed != 0) && Settled(top)) {
         // One year passes after every adventure, failed ones included.
         PendingCommand = kCommandChangeJob;
         PassYears(1);
@@ -378,7 +374,7 @@ void Town::Update() {
     if (LeaveFacility()) {
         return;
     }
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     if (WindowStackDepth > 0 && top < kWindowCount && Settled(top) && HandsOver(top)) {
         HandleMenuChoice();
         return;
@@ -387,7 +383,7 @@ void Town::Update() {
         return;
     }
     if (PendingCommand == kCommandDepart && WindowStackDepth > 0 && top == kWindowScenarios) {
-        ScenarioPictureState = 2;
+        ScenarioPictureState = kScenarioPictureLeaving;
         return;
     }
     if (CloseEmptyList() || AnnounceYears() || ReopenCreation() || Remake() || OpenFirstWindow()) {
@@ -397,15 +393,15 @@ void Town::Update() {
 }
 
 void Town::HandleMenuChoice() {
-    if (RewardRunning != 0 && InnState == 3) {
+    if (RewardRunning != 0 && InnState == kInnLootOpen) {
         return;
     }
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     int32_t value = MenuChoice;
     if (value == kValueCancel) {
         if (WindowStackDepth == 1) {
-            if (top == kListLoad) {
-                LastCancelledWindow = static_cast<int32_t>(kListLoad);
+            if (top == kWindowLoad) {
+                LastCancelledWindow = static_cast<int32_t>(kWindowLoad);
                 CloseWindow(top);
             }
         } else if (top == kWindowInnLoot) {
@@ -426,51 +422,93 @@ void Town::HandleMenuChoice() {
             return;
         }
     }
-    if (top > kTopWindowLimit) {
+    if (top >= kWindowCount) {
         return;
     }
     Dispatch(top, value);
 }
 
-void Town::Dispatch(uint32_t top, int32_t value) {
+void Town::Dispatch(WindowId top, int32_t value) {
     switch (top) {
-        case 0: MainMenu(value); break;
-        case 1: case 12: case 27: case 57: case 59: HandleCharacterWindows(); break;
-        case 2:
-            if (CurrentFacility == 1) HandleWizardWindows();
+        case kWindowMainMenu: MainMenu(value); break;
+        case kWindowCharacters:
+        case kWindowStatus:
+        case kWindowParty:
+        case kWindowGoldShare:
+        case kWindowLevelPanel: HandleCharacterWindows(); break;
+        case kWindowDeadList:
+            if (CurrentFacility == kFacilityWizard) HandleWizardWindows();
             else HandleTempleWindows();
             break;
-        case 3: case 13: case 52: case 53: case 54: case 55: HandleTownVisitWindows(); break;
-        case 4: case 60: HandleWeaponShopWindows(); break;
-        case 5: case 11: case 28: case 30: HandleWizardWindows(); break;
-        case 6: case 32: case 33: HandleMedicineWindows(); break;
-        case 7: HandleTempleWindows(); break;
-        case 8: case 17: HandleElderWindows(); break;
-        case 9: case 19: HandleDojoWindows(); break;
-        case 10: case 29: case 37: HandleAcademyWindows(); break;
-        case 14: TalkIdle(); break;
-        case 15: YesNo(value); break;
-        case 16:
-        case 18:
-            switch (CurrentFacility) {
-                case 0: HandleWeaponShopWindows(); break;
-                case 1: HandleWizardWindows(); break;
-                case 2: HandleMedicineWindows(); break;
-                case 3: HandleTempleWindows(); break;
-                case 4: case 5: HandleElderWindows(); break;
-                case 6: HandleDojoWindows(); break;
-                case 7: HandleAcademyWindows(); break;
-                default: break;
-            }
-            break;
-        case 20: case 21: case 22: case 23: case 24: case 48: HandleCreationWindows(); break;
-        case 25: case 26: case 31: case 51: HandleJobWindows(); break;
-        case 34: case 35: case 36: HandleSystemWindows(); break;
-        case 40: QuitQuestion(); break;
-        case 38: case 39: HandleScenarioWindows(); break;
-        case 41: case 42: case 43: case 44: case 45: case 46: case 47: HandleInnWindows(); break;
-        case 50: case 58: HandleMusicWindows(); break;
-        default: break;  // 56, the character information, does nothing
+        case kWindowFacilities:
+        case kWindowGoldBanner:
+        case kWindowPlaceBanner:
+        case kWindowWarehouse:
+        case kWindowEquipment:
+        case kWindowItemMagic: HandleTownVisitWindows(); break;
+        case kWindowWeaponShop:
+        case kWindowLuxuryGoods: HandleWeaponShopWindows(); break;
+        case kWindowWizard:
+        case kWindowPlanets:
+        case kWindowEnchantSheet:
+        case kWindowPlanetValues: HandleWizardWindows(); break;
+        case kWindowMedicineShop:
+        case kWindowHerbMix:
+        case kWindowHerbStock: HandleMedicineWindows(); break;
+        case kWindowTemple: HandleTempleWindows(); break;
+        case kWindowElder:
+        case kWindowAwakenSpell: HandleElderWindows(); break;
+        case kWindowDojo:
+        case kWindowTrainings: HandleDojoWindows(); break;
+        case kWindowAcademy:
+        case kWindowMagicKinds:
+        case kWindowAcademyList: HandleAcademyWindows(); break;
+        case kWindowTalk: TalkIdle(); break;
+        case kWindowYesNo: YesNo(value); break;
+        case kWindowRequest:
+        case kWindowItemList: FacilityWindows(); break;
+        case kWindowNameGrid:
+        case kWindowNameLine:
+        case kWindowCreation:
+        case kWindowRace:
+        case kWindowSex:
+        case kWindowKanaRow: HandleCreationWindows(); break;
+        case kWindowJobs:
+        case kWindowJobDetails:
+        case kWindowPassTime:
+        case kWindowYearReport: HandleJobWindows(); break;
+        case kWindowSave:
+        case kWindowLoad:
+        case kWindowSettings: HandleSystemWindows(); break;
+        case kWindowQuit: QuitQuestion(); break;
+        case kWindowScenarios:
+        case kWindowScenarioText: HandleScenarioWindows(); break;
+        case kWindowInnLoot:
+        case kWindowInnItems:
+        case kWindowInnTitle:
+        case kWindowInnActions:
+        case kWindowInnFinish:
+        case kWindowOffering:
+        case kWindowReceivers: HandleInnWindows(); break;
+        case kWindowMusicPlayer:
+        case kWindowVolume: HandleMusicWindows(); break;
+        case kWindowArrowPair:
+        case kWindowCharacterInfo: break;  // nothing to do
+    }
+}
+
+// The request window and the item list serve the facility being visited.
+void Town::FacilityWindows() {
+    switch (CurrentFacility) {
+        case kFacilityWeaponShop: HandleWeaponShopWindows(); break;
+        case kFacilityWizard: HandleWizardWindows(); break;
+        case kFacilityMedicineShop: HandleMedicineWindows(); break;
+        case kFacilityTemple: HandleTempleWindows(); break;
+        case kFacilityElder:
+        case kFacilityCastle: HandleElderWindows(); break;
+        case kFacilityDojo: HandleDojoWindows(); break;
+        case kFacilityAcademy: HandleAcademyWindows(); break;
+        default: break;
     }
 }
 
@@ -520,11 +558,11 @@ void Town::MainMenu(int32_t value) {
             }
             break;
         case kCommandSave:
-            BuildSaveSlotMenu(TownMenuList(kListSave), SlotMenu::Save);
-            OpenWindow(TownMenuList(kListSave), kListSave, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false);
+            BuildSaveSlotMenu(TownMenuList(kWindowSave), SlotMenu::Save);
+            OpenSlotWindow(kWindowSave);
             break;
         case kCommandLoad:
-            CloseWindow(kListMainMenu);
+            CloseWindow(kWindowMainMenu);
             GameLoaded = 0;
             break;
         case kCommandChangeJob:
@@ -567,7 +605,9 @@ void Town::MainMenu(int32_t value) {
             break;
         case kCommandSettings: OpenSystemSettings(); break;
         case kCommandQuit:
-            OpenWindow(TownMenuList(kListQuit), kListQuit, 12, 12, 9, 2, 0, 0, kWindowDisplay, true, false);
+            OpenWindow(TownMenuList(kWindowQuit), kWindowQuit,
+                       {.column = 12, .row = 12, .width = 9, .height = 2, .kind = WindowKind::Display,
+                        .horizontal = true});
             break;
         default: break;
     }
@@ -589,9 +629,9 @@ void Town::TalkIdle() {
         OpenYesNo(17, 12);
         return;
     }
-    if (InnState == 1) {
+    if (InnState == kInnPending) {
         OpenInnItemsWindow();
-        InnState = 2;
+        InnState = kInnItemsOpen;
         return;
     }
     switch (PendingCommand) {
@@ -617,7 +657,7 @@ void Town::TalkIdle() {
 }
 
 void Town::YesNo(int32_t value) {
-    if (value == 0) {
+    if (value == kAnswerYes) {
         PlaySe(kSeYes, false);
         // A re-make question answered yes starts the re-make; no command may act on it.
         if (RemakeState != kRemakeIdle) {
@@ -625,7 +665,7 @@ void Town::YesNo(int32_t value) {
             RemakeState = kRemakeYes;
             return;
         }
-        if (InnState != 0) {
+        if (InnState != kInnOff) {
             AnswerInnQuestion(true);
         } else {
             switch (PendingCommand) {
@@ -633,7 +673,7 @@ void Town::YesNo(int32_t value) {
                 case kCommandDissolveParty: {
                     Saved.partyCount = 0;
                     for (int32_t& index : Saved.partyIndex) index = kNoMember;
-                    MenuItem* names = TownMenuList(kListParty);
+                    MenuItem* names = TownMenuList(kWindowParty);
                     for (uint32_t i = 0; i < kPartySize; ++i) names[i].glyph[0] = kGlyphEnd;
                     break;
                 }
@@ -650,13 +690,13 @@ void Town::YesNo(int32_t value) {
             }
         }
         CloseWindow(kWindowYesNo);
-    } else if (value == 1 || value == kValueBack) {
+    } else if (value == kAnswerNo || value == kValueBack) {
         PlaySe(kSeNo, false);
         CloseWindow(TopId());
         if (RemakeState == kRemakeAsked) {
             RemakeState = kRemakeNo;
         }
-        if (InnState != 0) {
+        if (InnState != kInnOff) {
             AnswerInnQuestion(false);
         }
     } else {

@@ -67,54 +67,63 @@ const char* const kHelpTexts[kHelpTextCount] = {
 constexpr int32_t kKeep = -1;
 
 // The help text for the top window; kKeep for windows that keep the current text.
-int32_t HelpFor(uint32_t top) {
+int32_t HelpFor(WindowId top) {
     switch (top) {
-        case 0: return Saved.rosterCount > 0 ? 21 : 0;
-        case 1:
+        case kWindowMainMenu: return Saved.rosterCount > 0 ? 21 : 0;
+        case kWindowCharacters:
             switch (PendingCommand) {
-                case 1: return 2;
-                case 2: return 3;
-                case 3: return 4;
-                case 4: return 5;
-                case 8: return 9;
-                case 11: return 12;
-                case 13: return 14;
+                case kCommandTown: return 2;
+                case kCommandWarehouse: return 3;
+                case kCommandViewParty: return 4;
+                case kCommandFormParty: return 5;
+                case kCommandChangeJob: return 9;
+                case kCommandViewCharacter: return 12;
+                case kCommandDelete: return 14;
                 default: return kKeep;
             }
         // Dead lists are opened in the wizard's house and the temple.
-        case 2: return (CurrentFacility == 1 || CurrentFacility == 3) ? 30 : kKeep;
-        case 3: return 24;
-        case 4: case 5: case 6: case 7: case 8: case 9: case 10: return 25;
-        case 11: return 38;
-        case 14: return PendingCommand == 5 ? 6 : PendingCommand == 15 ? 16 : kKeep;
-        case 18:
+        case kWindowDeadList:
+            return (CurrentFacility == kFacilityWizard || CurrentFacility == kFacilityTemple) ? 30 : kKeep;
+        case kWindowFacilities: return 24;
+        case kWindowWeaponShop:
+        case kWindowWizard:
+        case kWindowMedicineShop:
+        case kWindowTemple:
+        case kWindowElder:
+        case kWindowDojo:
+        case kWindowAcademy: return 25;
+        case kWindowPlanets: return 38;
+        case kWindowTalk:
+            return PendingCommand == kCommandDissolveParty ? 6 : PendingCommand == kCommandQuit ? 16 : kKeep;
+        case kWindowItemList:
             switch (CurrentFacility) {
-                case 0: return 26;
-                case 1: case 7: return 27;
-                case 4: return FacilityAction != 0 ? 29 : 28;
+                case kFacilityWeaponShop: return 26;
+                case kFacilityWizard:
+                case kFacilityAcademy: return 27;
+                case kFacilityElder: return FacilityAction != 0 ? 29 : 28;
                 default: return kKeep;
             }
-        case 19: return 33;
-        case 21: return 13;
-        case 22: return 19;
-        case 23: return 17;
-        case 24: return 18;
-        case 25: return 20;
-        case 29: return 34;
-        case 31: return 10;
-        case 32: return FacilityAction == 0 ? 31 : FacilityAction == 1 ? 32 : kKeep;
-        case 34: return 7;
-        case 35: return 8;
-        case 36: return 15;
-        case 37: return 35;
-        case 38: return 1;
-        // The quit question is window 40: its text is "ゲームを終了します。".
-        case 40: return 16;
-        case 43: return 37;
-        case 53: return 22;
-        case 54: return 23;
-        case 57: return 11;
-        case 60: return 36;
+        case kWindowTrainings: return 33;
+        case kWindowNameLine: return 13;
+        case kWindowCreation: return 19;
+        case kWindowRace: return 17;
+        case kWindowSex: return 18;
+        case kWindowJobs: return 20;
+        case kWindowMagicKinds: return 34;
+        case kWindowPassTime: return 10;
+        case kWindowHerbMix: return FacilityAction == 0 ? 31 : FacilityAction == 1 ? 32 : kKeep;
+        case kWindowSave: return 7;
+        case kWindowLoad: return 8;
+        case kWindowSettings: return 15;
+        case kWindowAcademyList: return 35;
+        case kWindowScenarios: return 1;
+        // The quit question's text is "ゲームを終了します。".
+        case kWindowQuit: return 16;
+        case kWindowInnTitle: return 37;
+        case kWindowWarehouse: return 22;
+        case kWindowEquipment: return 23;
+        case kWindowGoldShare: return 11;
+        case kWindowLuxuryGoods: return 36;
         default: return kKeep;
     }
 }
@@ -169,7 +178,7 @@ void BlitHelpLine() {
 }
 
 void BlitTownPicture() {
-    if (ScenarioPictureState == 0) {
+    if (ScenarioPictureState == kScenarioPictureNone) {
         return;
     }
     {
@@ -178,9 +187,9 @@ void BlitTownPicture() {
             BlitRegion(48, 96, 304, 352, work.Data());
         }
     }
-    if (ScenarioPictureState == 2) {
-        ScenarioPictureState = 0;
-    } else if (ScenarioPictureState == 1) {
+    if (ScenarioPictureState == kScenarioPictureLeaving) {
+        ScenarioPictureState = kScenarioPictureNone;
+    } else if (ScenarioPictureState == kScenarioPictureShown) {
         platform::Blit(DisplaySurfaces.FrontLayerSurface, platform::Rect{0, 0, kPictureSize, kPictureSize},
                        DisplaySurfaces.BackSurface, 48, 96, false);
     }

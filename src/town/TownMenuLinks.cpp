@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kFacilityCastle = 5;
-
 void HandleChoice() {
     if (GameTown != nullptr) {
         GameTown->HandleMenuChoice();
@@ -29,10 +27,10 @@ void RefreshPicture() {
 bool CancelGoesBack() {
     const bool facility = KeeperPictureShown != 0 && CurrentFacility != kNoFacility &&
                           CurrentFacility != kFacilityEnded;
-    return facility || InnState != 0;
+    return facility || InnState != kInnOff;
 }
 
-bool InnScreenShown() { return InnState != 0; }
+bool InnScreenShown() { return InnState != kInnOff; }
 bool Offering() { return OfferingPending != 0; }
 
 // The farewell of a facility's keeper has been read: the facility's talk is over.

@@ -22,10 +22,10 @@ constexpr uint32_t kDefaultCapacity = 64;
 constexpr std::array<uint16_t, kTownListCount> Capacities() {
     std::array<uint16_t, kTownListCount> c{};
     for (uint16_t& n : c) n = kDefaultCapacity;
-    c[12] = 128;  // character status
-    c[20] = 256;  // name entry grid
-    c[25] = 64;   // jobs
-    c[39] = 512;  // scenario description, one item per line piece
+    c[kWindowStatus] = 128;
+    c[kWindowNameGrid] = 256;
+    c[kWindowJobs] = 64;
+    c[kWindowScenarioText] = 512;  // one item per line piece
     return c;
 }
 constexpr std::array<uint16_t, kTownListCount> kCapacity = Capacities();
@@ -38,7 +38,7 @@ constexpr uint32_t TotalCapacity() {
 
 MenuItem pool[TotalCapacity()];
 
-uint32_t FirstItem(uint32_t id) {
+uint32_t FirstItem(WindowId id) {
     uint32_t first = 0;
     for (uint32_t i = 0; i < id; ++i) first += kCapacity[i];
     return first;
@@ -46,21 +46,21 @@ uint32_t FirstItem(uint32_t id) {
 
 constexpr int32_t kNone = kValueNone;
 
-void Item(uint32_t id, uint32_t index, const char* utf8, uint32_t attr, int32_t column, int32_t row,
+void Item(WindowId id, uint32_t index, const char* utf8, uint32_t attr, int32_t column, int32_t row,
           int32_t value = kNone) {
     SetTownItem(id, index, MenuText(Sjis(utf8)), attr, column, row, value);
 }
 
-void Code(uint32_t id, uint32_t index, MenuCode code, uint32_t attr, int32_t column, int32_t row,
+void Code(WindowId id, uint32_t index, MenuCode code, uint32_t attr, int32_t column, int32_t row,
           int32_t value = kNone) {
     SetTownItem(id, index, MenuText(code), attr, column, row, value);
 }
 
-void End(uint32_t id, uint32_t index) { Code(id, index, MenuCode::End, 0, 0, 0); }
+void End(WindowId id, uint32_t index) { Code(id, index, MenuCode::End, 0, 0, 0); }
 
 MenuCode Button(int n) { return static_cast<MenuCode>(static_cast<int>(MenuCode::Portrait0) + n); }
 
-// ---- window 0, the main menu
+// ---- the main menu
 const char* const kMainMenuTexts[kMainMenuCommands] = {
     "冒険に出発する　　　", "町へ行く　　　　　　", "倉庫へ行く　　　　　", "パーティーを見る　　",
     "パーティーを編成　　", "パーティーを解散　　", "ＳＡＶＥ　　　　　　", "ＬＯＡＤ　　　　　　",
@@ -71,21 +71,21 @@ constexpr int32_t kMainMenuRows[8] = {1, 2, 3, 5, 6, 7, 9, 10};
 
 void FillMainMenu() {
     for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
-        Item(kListMainMenu, k, kMainMenuTexts[k], kAttrNormal, k < 8 ? 1 : 11, kMainMenuRows[k % 8],
+        Item(kWindowMainMenu, k, kMainMenuTexts[k], kAttrNormal, k < 8 ? 1 : 11, kMainMenuRows[k % 8],
              static_cast<int32_t>(k));
     }
-    Item(kListMainMenu, 16, "移動", kAttrHeading, 0, 0);
-    Item(kListMainMenu, 17, "パーティー", kAttrHeading, 0, 4);
-    Item(kListMainMenu, 18, "データ", kAttrHeading, 0, 8);
-    Item(kListMainMenu, 19, "その他", kAttrHeading, 10, 0);
-    Item(kListMainMenu, 20, "キャラクター", kAttrHeading, 10, 4);
-    Item(kListMainMenu, 21, "システム", kAttrHeading, 10, 8);
-    End(kListMainMenu, 22);
+    Item(kWindowMainMenu, 16, "移動", kAttrHeading, 0, 0);
+    Item(kWindowMainMenu, 17, "パーティー", kAttrHeading, 0, 4);
+    Item(kWindowMainMenu, 18, "データ", kAttrHeading, 0, 8);
+    Item(kWindowMainMenu, 19, "その他", kAttrHeading, 10, 0);
+    Item(kWindowMainMenu, 20, "キャラクター", kAttrHeading, 10, 4);
+    Item(kWindowMainMenu, 21, "システム", kAttrHeading, 10, 8);
+    End(kWindowMainMenu, 22);
 }
 
 // ---- simple menus: one column of choices, the last one with its own colour and value
 struct SimpleMenu {
-    uint32_t id;
+    WindowId id;
     std::array<const char*, 12> items;
     const char* last;
     uint32_t lastAttr;
@@ -93,30 +93,30 @@ struct SimpleMenu {
 };
 
 const SimpleMenu kSimpleMenus[] = {
-    {3,
+    {kWindowFacilities,
      {"武器と防具の店　", "魔法使いの家　　", "薬屋　　　　　　", "寺院　　　　　　", "長老の家　　　　",
       "城の謁見室　　　", "道場　　　　　　", "魔法学院　　　　"},
      "キャンセル　　　", kAttrHeading, kValueCancel},
-    {5, {"魔法をかけてください", "呪いを解いてください", "死者を復活してほしい", "依頼品を返してほしい"},
+    {kWindowWizard, {"魔法をかけてください", "呪いを解いてください", "死者を復活してほしい", "依頼品を返してほしい"},
      "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {6, {"ハーブを調合したい　", "薬を売ってほしい　　"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {7, {"懺悔をしたい　　　　", "祈りを捧げたい　　　", "死者を蘇らせたい　　", "２０ＧＯＬＤ寄付する"},
+    {kWindowMedicineShop, {"ハーブを調合したい　", "薬を売ってほしい　　"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
+    {kWindowTemple, {"懺悔をしたい　　　　", "祈りを捧げたい　　　", "死者を蘇らせたい　　", "２０ＧＯＬＤ寄付する"},
      "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {8, {"持ち物を調べてほしい", "持ち物の名前を変更　"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {9, {"修行をさせてください"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {19,
+    {kWindowElder, {"持ち物を調べてほしい", "持ち物の名前を変更　"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
+    {kWindowDojo, {"修行をさせてください"}, "キャンセル　　　　　", kAttrHeading, kValueBack},
+    {kWindowTrainings,
      {"武器を使いこなしたい", "魔法を使いこなしたい", "敵の攻撃をかわしたい", "魔法をかわしたい　　",
       "腕力をつけたい　　　", "罠をうまくはずしたい", "人と上手に話したい　", "アイテムを知りたい　",
       "罠を知りたい　　　　", "モンスターを知りたい", "ハーブを調合したい　", "星の知識を深めたい"},
      "キャンセル　　　　　", kAttrHeading, kValueBack},
-    {15, {"は　い"}, "いいえ", kAttrNormal, 1},
-    {16, {"お願いします　　"}, "やっぱりやめます", kAttrNormal, kValueBack},
-    {23, {"ＦＩＧＨＴＥＲ", "ＷＩＺＡＲＤ　", "ＤＷＡＲＦ　　", "ＥＬＦ　　　　"}, "キャンセル", kAttrHeading,
+    {kWindowYesNo, {"は　い"}, "いいえ", kAttrNormal, kAnswerNo},
+    {kWindowRequest, {"お願いします　　"}, "やっぱりやめます", kAttrNormal, kValueBack},
+    {kWindowRace, {"ＦＩＧＨＴＥＲ", "ＷＩＺＡＲＤ　", "ＤＷＡＲＦ　　", "ＥＬＦ　　　　"}, "キャンセル", kAttrHeading,
      kValueCancel},
-    {24, {"ＭＡＬＥ　　", "ＦＥＭＡＬＥ"}, "キャンセル", kAttrHeading, kValueCancel},
-    {10, {"魔法の効果を知りたい", "魔法作成例を知りたい", "魔法をかけてください"}, "キャンセル　　　　　",
+    {kWindowSex, {"ＭＡＬＥ　　", "ＦＥＭＡＬＥ"}, "キャンセル", kAttrHeading, kValueCancel},
+    {kWindowAcademy, {"魔法の効果を知りたい", "魔法作成例を知りたい", "魔法をかけてください"}, "キャンセル　　　　　",
      kAttrHeading, kValueBack},
-    {29, {"攻撃魔法　", "防御魔法　", "治癒魔法　", "変換魔法　"}, "キャンセル", kAttrHeading, kValueBack},
+    {kWindowMagicKinds, {"攻撃魔法　", "防御魔法　", "治癒魔法　", "変換魔法　"}, "キャンセル", kAttrHeading, kValueBack},
 };
 
 void FillSimpleMenu(const SimpleMenu& menu) {
@@ -130,44 +130,44 @@ void FillSimpleMenu(const SimpleMenu& menu) {
     End(menu.id, n + 1);
 }
 
-// ---- windows 32 and 33: herb mixing
+// ---- herb mixing
 void FillHerbMixList() {
     for (uint32_t i = 0; i < 8; ++i) {
-        Code(32, i, MenuCode::End, kAttrNormal, 0, static_cast<int32_t>(i), static_cast<int32_t>(i));
+        Code(kWindowHerbMix, i, MenuCode::End, kAttrNormal, 0, static_cast<int32_t>(i), static_cast<int32_t>(i));
     }
-    Code(32, 8, MenuCode::End, kAttrNormal, 0, 8);
-    Code(32, 9, MenuCode::LeftArrow, kAttrHighlight, 4, 9, 9);
-    Code(32, 10, MenuCode::RightArrow, kAttrHighlight, 6, 9, 10);
-    Item(32, 11, "　", kAttrHighlight, 8, 9);
-    Item(32, 12, "／", kAttrHighlight, 9, 9);
-    Item(32, 13, "　", kAttrHighlight, 10, 9);
-    End(32, 14);
+    Code(kWindowHerbMix, 8, MenuCode::End, kAttrNormal, 0, 8);
+    Code(kWindowHerbMix, 9, MenuCode::LeftArrow, kAttrHighlight, 4, 9, 9);
+    Code(kWindowHerbMix, 10, MenuCode::RightArrow, kAttrHighlight, 6, 9, 10);
+    Item(kWindowHerbMix, 11, "　", kAttrHighlight, 8, 9);
+    Item(kWindowHerbMix, 12, "／", kAttrHighlight, 9, 9);
+    Item(kWindowHerbMix, 13, "　", kAttrHighlight, 10, 9);
+    End(kWindowHerbMix, 14);
 }
 
 void FillHerbStock() {
     const char* const herbs[5] = {"ベルベーヌ", "ラベンダー", "セージ", "ヒソップ", "セボリー"};
     for (int k = 0; k < 5; ++k) {
-        Item(33, static_cast<uint32_t>(2 * k), herbs[k], kAttrNormal, 0, k + 1);
-        Item(33, static_cast<uint32_t>(2 * k + 1), "０", kAttrHeading, 6, k + 1);
-        Item(33, static_cast<uint32_t>(11 + k), "／", kAttrHeading, 7, k + 1);
-        Item(33, static_cast<uint32_t>(16 + k), "０", kAttrHeading, 8, k + 1);
+        Item(kWindowHerbStock, static_cast<uint32_t>(2 * k), herbs[k], kAttrNormal, 0, k + 1);
+        Item(kWindowHerbStock, static_cast<uint32_t>(2 * k + 1), "０", kAttrHeading, 6, k + 1);
+        Item(kWindowHerbStock, static_cast<uint32_t>(11 + k), "／", kAttrHeading, 7, k + 1);
+        Item(kWindowHerbStock, static_cast<uint32_t>(16 + k), "０", kAttrHeading, 8, k + 1);
     }
-    Item(33, 10, "　種　類　　要／持", kAttrHeading, 0, 0);
-    End(33, 21);
+    Item(kWindowHerbStock, 10, "　種　類　　要／持", kAttrHeading, 0, 0);
+    End(kWindowHerbStock, 21);
 }
 
-// ---- window 13: one character's gold
+// ---- one character's gold
 void FillGoldBanner() {
-    Code(13, 0, MenuCode::End, kAttrNormal, 4, 0);
-    Item(13, 1, "所持金", kAttrNormal, 4, 1);
-    Code(13, 2, MenuCode::End, kAttrHeading, 7, 1);
-    Item(13, 3, "ＧＯＬＤ", kAttrNormal, 14, 1);
-    Code(13, 4, Button(1), 0, 0, 0);
-    Code(13, 5, Button(2), 0, 0, 1);
-    End(13, 6);
+    Code(kWindowGoldBanner, 0, MenuCode::End, kAttrNormal, 4, 0);
+    Item(kWindowGoldBanner, 1, "所持金", kAttrNormal, 4, 1);
+    Code(kWindowGoldBanner, 2, MenuCode::End, kAttrHeading, 7, 1);
+    Item(kWindowGoldBanner, 3, "ＧＯＬＤ", kAttrNormal, 14, 1);
+    Code(kWindowGoldBanner, 4, Button(1), 0, 0, 0);
+    Code(kWindowGoldBanner, 5, Button(2), 0, 0, 1);
+    End(kWindowGoldBanner, 6);
 }
 
-// ---- window 20: the name entry grid, 25 columns by 10 rows
+// ---- the name entry grid, 25 columns by 10 rows
 const char* const kNameGridRows[10] = {
     "あかさたなはまやらわがざだばぱぁゃ１２３４５６７８",
     "いきしちにひみ　りをぎじぢびぴぃゅ９０ＡＢＣＤＥＦ",
@@ -200,18 +200,18 @@ void FillNameGrid() {
         const char* sjis = Sjis(kNameGridRows[row]);
         for (uint32_t column = 0; column < kGridColumns; ++column) {
             const uint32_t n = column * kGridRows + row;
-            SetTownItem(20, n, MenuText(sjis + 2 * column, 2), kAttrNormal, static_cast<int32_t>(column),
+            SetTownItem(kWindowNameGrid, n, MenuText(sjis + 2 * column, 2), kAttrNormal, static_cast<int32_t>(column),
                         static_cast<int32_t>(row), static_cast<int32_t>(n));
         }
     }
     for (const LabelPair& pair : kGridLabels) {
-        Item(20, pair.first, pair.text, pair.attr, pair.column, pair.row, static_cast<int32_t>(pair.first));
-        Item(20, pair.second, pair.text, pair.attr, pair.column, pair.row, static_cast<int32_t>(pair.second));
+        Item(kWindowNameGrid, pair.first, pair.text, pair.attr, pair.column, pair.row, static_cast<int32_t>(pair.first));
+        Item(kWindowNameGrid, pair.second, pair.text, pair.attr, pair.column, pair.row, static_cast<int32_t>(pair.second));
     }
-    End(20, kGridColumns * kGridRows);
+    End(kWindowNameGrid, kGridColumns * kGridRows);
 }
 
-// ---- windows 25 and 26: jobs
+// ---- jobs
 constexpr size_t kJobNameBytes = 10;  // five full-width characters
 
 void FillJobs() {
@@ -219,28 +219,28 @@ void FillJobs() {
     for (uint32_t n = 0; n < kJobCount; ++n) {
         std::string name = JobName(n);
         while (name.size() < kJobNameBytes) name += space;
-        SetTownItem(25, n, MenuText(name), kAttrNormal, static_cast<int32_t>(5 * (n / 20)),
+        SetTownItem(kWindowJobs, n, MenuText(name), kAttrNormal, static_cast<int32_t>(5 * (n / 20)),
                     static_cast<int32_t>(n % 20), static_cast<int32_t>(n));
     }
-    End(25, kJobCount);
+    End(kWindowJobs, kJobCount);
 }
 
 const char* const kStatNames[7] = {"ＳＴＲ", "ＩＮＴ", "ＰＲＴ", "ＭＧＲ", "ＶＩＴ", "ＤＥＸ", "ＫＲＭ"};
 
 void FillJobDetails() {
     const char* const values[7] = {"－２", "－３", "－４", "－５", "－６", "－７", "－８"};
-    Item(26, 0, "年　収", kAttrNormal, 0, 0);
-    Item(26, 1, "１０", kAttrHeading, 3, 0);
+    Item(kWindowJobDetails, 0, "年　収", kAttrNormal, 0, 0);
+    Item(kWindowJobDetails, 1, "１０", kAttrHeading, 3, 0);
     for (uint32_t k = 0; k < 7; ++k) {
-        Item(26, 2 + 2 * k, kStatNames[k], kAttrNormal, 0, static_cast<int32_t>(k + 1));
-        Item(26, 3 + 2 * k, values[k], kAttrHeading, 3, static_cast<int32_t>(k + 1));
+        Item(kWindowJobDetails, 2 + 2 * k, kStatNames[k], kAttrNormal, 0, static_cast<int32_t>(k + 1));
+        Item(kWindowJobDetails, 3 + 2 * k, values[k], kAttrHeading, 3, static_cast<int32_t>(k + 1));
     }
-    End(26, 16);
+    End(kWindowJobDetails, 16);
 }
 
-// ---- window 22: character creation
+// ---- character creation
 void FillCreation() {
-    const uint32_t id = kListCreation;
+    const WindowId id = kWindowCreation;
     Item(id, 0, "名前", kAttrHeading, 0, 0);
     Code(id, 1, MenuCode::End, kAttrNormal, 3, 0);
     Item(id, 2, "種族", kAttrHeading, 0, 2);
@@ -275,32 +275,32 @@ void FillCreation() {
 // ---- display and paged lists
 void FillPartyList() {
     for (uint32_t i = 0; i < 4; ++i) {
-        Code(kListParty, i, MenuCode::End, kAttrHighlight, 0, static_cast<int32_t>(i));
+        Code(kWindowParty, i, MenuCode::End, kAttrHighlight, 0, static_cast<int32_t>(i));
     }
-    End(kListParty, 4);
+    End(kWindowParty, 4);
 }
 
 void FillPagedTwelve() {
     for (uint32_t i = 0; i < 12; ++i) {
-        Code(37, i, MenuCode::End, kAttrHighlight, 0, static_cast<int32_t>(i), static_cast<int32_t>(i));
+        Code(kWindowAcademyList, i, MenuCode::End, kAttrHighlight, 0, static_cast<int32_t>(i), static_cast<int32_t>(i));
     }
-    Item(37, 12, "キャンセル　　　　　　", kAttrHeading, 0, 12, kValueBack);
-    Code(37, 13, MenuCode::LeftArrow, kAttrHighlight, 4, 13, 20);
-    Code(37, 14, MenuCode::RightArrow, kAttrHighlight, 6, 13, 21);
-    Item(37, 15, "　", kAttrHighlight, 8, 13);
-    Item(37, 16, "／", kAttrHighlight, 9, 13);
-    Item(37, 17, "　", kAttrHighlight, 10, 13);
-    End(37, 18);
+    Item(kWindowAcademyList, 12, "キャンセル　　　　　　", kAttrHeading, 0, 12, kValueBack);
+    Code(kWindowAcademyList, 13, MenuCode::LeftArrow, kAttrHighlight, 4, 13, 20);
+    Code(kWindowAcademyList, 14, MenuCode::RightArrow, kAttrHighlight, 6, 13, 21);
+    Item(kWindowAcademyList, 15, "　", kAttrHighlight, 8, 13);
+    Item(kWindowAcademyList, 16, "／", kAttrHighlight, 9, 13);
+    Item(kWindowAcademyList, 17, "　", kAttrHighlight, 10, 13);
+    End(kWindowAcademyList, 18);
 }
 
 void FillPassTime() {
-    Item(31, 0, "時間を進める", kAttrNormal, 6, 0, 0);
-    Item(31, 1, "キャンセル　", kAttrHeading, 4, 1, kValueCancel);
-    Item(31, 2, "　　１", kAttrHeading, 0, 0);
-    Item(31, 3, "年", kAttrNormal, 3, 0);
-    Code(31, 4, MenuCode::LeftArrow, kAttrHighlight, 4, 0, 4);
-    Code(31, 5, MenuCode::RightArrow, kAttrHighlight, 5, 0, 5);
-    End(31, 6);
+    Item(kWindowPassTime, 0, "時間を進める", kAttrNormal, 6, 0, 0);
+    Item(kWindowPassTime, 1, "キャンセル　", kAttrHeading, 4, 1, kValueCancel);
+    Item(kWindowPassTime, 2, "　　１", kAttrHeading, 0, 0);
+    Item(kWindowPassTime, 3, "年", kAttrNormal, 3, 0);
+    Code(kWindowPassTime, 4, MenuCode::LeftArrow, kAttrHighlight, 4, 0, 4);
+    Code(kWindowPassTime, 5, MenuCode::RightArrow, kAttrHighlight, 5, 0, 5);
+    End(kWindowPassTime, 6);
 }
 
 void FillSystemSettings() {
@@ -308,88 +308,88 @@ void FillSystemSettings() {
                                  "音量　　　　　", "ＣＤ入れ替え　", "サウンドモード"};
     const char* blank = "　　　　　　　　　　　";
     for (int32_t k = 0; k < 6; ++k) {
-        Item(36, static_cast<uint32_t>(k), rows[k], kAttrNormal, 0, k, k);
+        Item(kWindowSettings, static_cast<uint32_t>(k), rows[k], kAttrNormal, 0, k, k);
     }
-    Item(36, 6, blank, kAttrHighlight, 7, 5);
-    Item(36, 7, blank, kAttrHighlight, 7, 5);
-    Item(36, 8, blank, kAttrHeading, 7, 5);
+    Item(kWindowSettings, 6, blank, kAttrHighlight, 7, 5);
+    Item(kWindowSettings, 7, blank, kAttrHighlight, 7, 5);
+    Item(kWindowSettings, 8, blank, kAttrHeading, 7, 5);
     for (int32_t k = 0; k < 3; ++k) {
-        Item(36, static_cast<uint32_t>(9 + k), "Ｏ　Ｎ", kAttrHeading, 7, k);
-        Code(36, static_cast<uint32_t>(13 + 2 * k), MenuCode::LeftArrow, kAttrHighlight, 10, k, 10 + 2 * k);
-        Code(36, static_cast<uint32_t>(14 + 2 * k), MenuCode::RightArrow, kAttrHighlight, 11, k, 11 + 2 * k);
+        Item(kWindowSettings, static_cast<uint32_t>(9 + k), "Ｏ　Ｎ", kAttrHeading, 7, k);
+        Code(kWindowSettings, static_cast<uint32_t>(13 + 2 * k), MenuCode::LeftArrow, kAttrHighlight, 10, k, 10 + 2 * k);
+        Code(kWindowSettings, static_cast<uint32_t>(14 + 2 * k), MenuCode::RightArrow, kAttrHighlight, 11, k, 11 + 2 * k);
     }
-    Item(36, 12, blank, kAttrHighlight, 7, 5);
-    Item(36, 19, blank, kAttrHighlight, 7, 5);
-    Item(36, 20, blank, kAttrHighlight, 7, 5);
-    End(36, 21);
+    Item(kWindowSettings, 12, blank, kAttrHighlight, 7, 5);
+    Item(kWindowSettings, 19, blank, kAttrHighlight, 7, 5);
+    Item(kWindowSettings, 20, blank, kAttrHighlight, 7, 5);
+    End(kWindowSettings, 21);
 }
 
 void FillVolume() {
-    Item(58, 0, "ＢＧＭ", kAttrNormal, 0, 0, 0);
-    Item(58, 1, "効果音", kAttrNormal, 0, 1, 1);
-    Item(58, 2, "□□□□□□□□□", kAttrHeading, 3, 0);
-    Item(58, 3, "■■■■■■■■■", kAttrHeading, 3, 1);
-    Code(58, 4, MenuCode::LeftArrow, kAttrHighlight, 12, 0, 2);
-    Code(58, 5, MenuCode::RightArrow, kAttrHighlight, 13, 0, 3);
-    Code(58, 6, MenuCode::LeftArrow, kAttrHighlight, 12, 1, 4);
-    Code(58, 7, MenuCode::RightArrow, kAttrHighlight, 13, 1, 5);
-    End(58, 8);
+    Item(kWindowVolume, 0, "ＢＧＭ", kAttrNormal, 0, 0, 0);
+    Item(kWindowVolume, 1, "効果音", kAttrNormal, 0, 1, 1);
+    Item(kWindowVolume, 2, "□□□□□□□□□", kAttrHeading, 3, 0);
+    Item(kWindowVolume, 3, "■■■■■■■■■", kAttrHeading, 3, 1);
+    Code(kWindowVolume, 4, MenuCode::LeftArrow, kAttrHighlight, 12, 0, 2);
+    Code(kWindowVolume, 5, MenuCode::RightArrow, kAttrHighlight, 13, 0, 3);
+    Code(kWindowVolume, 6, MenuCode::LeftArrow, kAttrHighlight, 12, 1, 4);
+    Code(kWindowVolume, 7, MenuCode::RightArrow, kAttrHighlight, 13, 1, 5);
+    End(kWindowVolume, 8);
 }
 
 void FillScenarioList() {
     for (uint32_t i = 0; i < 7; ++i) {
-        Code(38, i, MenuCode::End, kAttrNormal, 0, static_cast<int32_t>(i));
+        Code(kWindowScenarios, i, MenuCode::End, kAttrNormal, 0, static_cast<int32_t>(i));
     }
-    Code(38, 7, MenuCode::LeftArrow, kAttrHighlight, 4, 7, 10);
-    Code(38, 8, MenuCode::RightArrow, kAttrHighlight, 6, 7, 11);
-    Item(38, 9, "　　", kAttrHighlight, 8, 7);
-    Item(38, 10, "／", kAttrHighlight, 10, 7);
-    Item(38, 11, "　　", kAttrHighlight, 11, 7);
+    Code(kWindowScenarios, 7, MenuCode::LeftArrow, kAttrHighlight, 4, 7, 10);
+    Code(kWindowScenarios, 8, MenuCode::RightArrow, kAttrHighlight, 6, 7, 11);
+    Item(kWindowScenarios, 9, "　　", kAttrHighlight, 8, 7);
+    Item(kWindowScenarios, 10, "／", kAttrHighlight, 10, 7);
+    Item(kWindowScenarios, 11, "　　", kAttrHighlight, 11, 7);
     for (int32_t k = 0; k < 6; ++k) {
-        Item(38, static_cast<uint32_t>(12 + k), "　", kAttrNormal, 16, k);
+        Item(kWindowScenarios, static_cast<uint32_t>(12 + k), "　", kAttrNormal, 16, k);
     }
-    End(38, 18);
+    End(kWindowScenarios, 18);
 }
 
 void FillQuitQuestion() {
-    Item(kListQuit, 0, "ゲームを終了します", kAttrNormal, 0, 0);
-    Item(kListQuit, 1, "よろしいですか？", kAttrNormal, 0, 1);
-    End(kListQuit, 2);
+    Item(kWindowQuit, 0, "ゲームを終了します", kAttrNormal, 0, 0);
+    Item(kWindowQuit, 1, "よろしいですか？", kAttrNormal, 0, 1);
+    End(kWindowQuit, 2);
 }
 
 void FillKanaRow() {
     for (int32_t k = 0; k < 16; ++k) {
-        Item(48, static_cast<uint32_t>(k), "　", kAttrNormal, k, 0, k);
+        Item(kWindowKanaRow, static_cast<uint32_t>(k), "　", kAttrNormal, k, 0, k);
     }
-    Code(48, 16, MenuCode::LeftArrow, kAttrHighlight, 16, 0, 16);
-    Code(48, 17, MenuCode::RightArrow, kAttrHighlight, 17, 0, 17);
-    End(48, 18);
+    Code(kWindowKanaRow, 16, MenuCode::LeftArrow, kAttrHighlight, 16, 0, 16);
+    Code(kWindowKanaRow, 17, MenuCode::RightArrow, kAttrHighlight, 17, 0, 17);
+    End(kWindowKanaRow, 18);
 }
 
 void FillSmallDisplays() {
-    Item(52, 0, "場所", kAttrNormal, 0, 0);
-    End(52, 1);
-    Item(55, 0, "魔法：　　　　　　　　　　　", kAttrHeading, 0, 0);
-    Item(55, 1, "火－水－木－月－太－金－土－", kAttrHighlight, 0, 1);
-    End(55, 2);
-    Item(53, 0, "－－－－－－－－－－－", kAttrNormal, 0, 0);
-    End(53, 1);
-    Item(59, 0, "ＬＥＶＥＬ", kAttrHeading, 0, 0);
-    Code(59, 1, MenuCode::End, kAttrNormal, 5, 0);
-    Item(59, 2, "ＨＰ", kAttrHeading, 0, 1);
-    Code(59, 3, MenuCode::End, kAttrNormal, 2, 1);
-    Item(59, 4, "ＭＰ", kAttrHeading, 0, 2);
-    Code(59, 5, MenuCode::End, kAttrNormal, 4, 2);
-    End(59, 6);
+    Item(kWindowPlaceBanner, 0, "場所", kAttrNormal, 0, 0);
+    End(kWindowPlaceBanner, 1);
+    Item(kWindowItemMagic, 0, "魔法：　　　　　　　　　　　", kAttrHeading, 0, 0);
+    Item(kWindowItemMagic, 1, "火－水－木－月－太－金－土－", kAttrHighlight, 0, 1);
+    End(kWindowItemMagic, 2);
+    Item(kWindowWarehouse, 0, "－－－－－－－－－－－", kAttrNormal, 0, 0);
+    End(kWindowWarehouse, 1);
+    Item(kWindowLevelPanel, 0, "ＬＥＶＥＬ", kAttrHeading, 0, 0);
+    Code(kWindowLevelPanel, 1, MenuCode::End, kAttrNormal, 5, 0);
+    Item(kWindowLevelPanel, 2, "ＨＰ", kAttrHeading, 0, 1);
+    Code(kWindowLevelPanel, 3, MenuCode::End, kAttrNormal, 2, 1);
+    Item(kWindowLevelPanel, 4, "ＭＰ", kAttrHeading, 0, 2);
+    Code(kWindowLevelPanel, 5, MenuCode::End, kAttrNormal, 4, 2);
+    End(kWindowLevelPanel, 6);
 }
 
 }  // namespace
 
-MenuItem* TownMenuList(uint32_t id) { return id < kTownListCount ? pool + FirstItem(id) : nullptr; }
+MenuItem* TownMenuList(WindowId id) { return id < kTownListCount ? pool + FirstItem(id) : nullptr; }
 
-uint32_t TownMenuCapacity(uint32_t id) { return id < kTownListCount ? kCapacity[id] : 0; }
+uint32_t TownMenuCapacity(WindowId id) { return id < kTownListCount ? kCapacity[id] : 0; }
 
-bool SetTownItem(uint32_t id, uint32_t index, MenuText text, uint32_t attr, int32_t column,
+bool SetTownItem(WindowId id, uint32_t index, MenuText text, uint32_t attr, int32_t column,
                  int32_t row, int32_t value) {
     if (index >= TownMenuCapacity(id)) {
         return false;
@@ -398,7 +398,7 @@ bool SetTownItem(uint32_t id, uint32_t index, MenuText text, uint32_t attr, int3
     return true;
 }
 
-void EmptyTownItem(uint32_t id, uint32_t index) {
+void EmptyTownItem(WindowId id, uint32_t index) {
     if (index < TownMenuCapacity(id)) {
         MenuItem& item = TownMenuList(id)[index];
         item.glyph[0] = kGlyphEnd;
@@ -409,7 +409,7 @@ void EmptyTownItem(uint32_t id, uint32_t index) {
 void FillTownMenuLists() {
     // Lists that nothing below lays out start empty, so no window ever reads a stale list.
     for (uint32_t id = 0; id < kTownListCount; ++id) {
-        End(id, 0);
+        End(static_cast<WindowId>(id), 0);
     }
     FillMainMenu();
     for (const SimpleMenu& menu : kSimpleMenus) {
@@ -417,7 +417,7 @@ void FillTownMenuLists() {
     }
     FillHerbMixList();
     FillHerbStock();
-    End(kListCharacters, 0);
+    End(kWindowCharacters, 0);
     BuildStatusWindowTemplates();
     FillGoldBanner();
     FillNameGrid();
@@ -437,7 +437,7 @@ void FillTownMenuLists() {
 }
 
 void ChooseMainMenuStart() {
-    MenuItem* menu = TownMenuList(kListMainMenu);
+    MenuItem* menu = TownMenuList(kWindowMainMenu);
     for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
         menu[k].highlight = 0;
     }
@@ -465,7 +465,7 @@ void UpdateMainMenuAvailability() {
         noParty,    nobodyAble, nobodyAble, noParty,  nobodyAble,     noParty,  false,    false,
         nobodyAble, noRoster,   noRoster,   noRoster, roster == kRosterSize, noRoster, false, false,
     };
-    MenuItem* menu = TownMenuList(kListMainMenu);
+    MenuItem* menu = TownMenuList(kWindowMainMenu);
     for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
         menu[k].attr = greyed[k] ? kAttrGreyed : kAttrNormal;
     }

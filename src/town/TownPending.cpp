@@ -4,7 +4,7 @@
 uint32_t OpenCharacterList(uint32_t /*filter*/, bool /*buildOnly*/, bool /*deadList*/) { return 0; }
 // PENDING: the name entry tables are not built yet.
 void BuildKanaTables() {}
-// PENDING: the status window's templates are not built yet: windows 12 and 56 stay empty.
+// PENDING: the status window's templates are not built yet: the status and the character information windows stay empty.
 void BuildStatusWindowTemplates() {}
 uint32_t LastCharacterListCount() { return 0; }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // ---- lists, names, status
-// Builds the character list (window 1) or the dead list (window 2) for a filter and opens it
+// Builds the character list or the dead list for a filter and opens it
 // unless buildOnly; returns the number of characters listed.
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList);
 void BuildKanaTables();

@@ -49,7 +49,6 @@ constexpr int kTownPaletteFirst = 16;
 
 constexpr uint32_t kStatSheetNumber = 0;  // the window-frame set of this game
 constexpr uint32_t kFpsIntervalMs = 1000;
-constexpr uint32_t kWindowInnLootId = 41;
 
 // Where each facility's keeper frames are cut from and put in the shown picture.
 struct KeeperFrameLayout {
@@ -118,7 +117,7 @@ void TownScreen::Enter() {
         oneTimeLoaded_ = 1;
     }
     ResetTownWindows();
-    if (InnState != 0) {
+    if (InnState != kInnOff) {
         if (GameInnScreen != nullptr) GameInnScreen->Setup();
     } else if (GameTown != nullptr) {
         GameTown->BuildMenus();
@@ -360,11 +359,11 @@ void TownScreen::Frame() {
     RestoreCursorBackground();
     CountFrame();
     RedrawHoverHighlight();
-    const uint32_t top = TownWindowId;
-    if (MessageMode() && top != kWindowNotice && top != kWindowYearReport) {
+    const WindowId top = TownWindowId;
+    if (MessageMode() && top != kWindowCharacterInfo && top != kWindowYearReport) {
         MessagePagesFrame();
     }
-    if (InnState != 0 && WindowStackDepth > 0 && top == kWindowInnLootId) {
+    if (InnState != kInnOff && WindowStackDepth > 0 && top == kWindowInnLoot) {
         TownMenuMouse();
     } else {
         TownMenuKeyboard();

@@ -9,7 +9,7 @@ uint16_t PictureZoom = 0;
 uint32_t KeeperPictureShown = 0;
 int32_t CurrentFacility = kNoFacility;
 uint32_t KeeperFrame = 0;
-uint32_t ScenarioPictureState = 0;
+uint32_t ScenarioPictureState = kScenarioPictureNone;
 uint32_t HelpIndex = 0;
 int32_t HelpIndexDrawn = -1;
 PaletteEntry PortraitPalettes[2][kPortraitCells][16] = {};
@@ -26,7 +26,7 @@ uint32_t ScenarioListShown = 0;
 uint32_t ScenarioHasGuest = 0;
 uint32_t FacilityAction = 0;
 
-uint32_t InnState = 0;
+InnStep InnState = kInnOff;
 uint32_t OfferingPending = 0;
 uint32_t RewardRunning = 0;
 uint32_t GoldSharingStarted = 0;
@@ -43,7 +43,7 @@ void ResetTownState() {
     KeeperPictureShown = 0;
     CurrentFacility = kNoFacility;
     KeeperFrame = 0;
-    ScenarioPictureState = 0;
+    ScenarioPictureState = kScenarioPictureNone;
     HelpIndex = 0;
     HelpIndexDrawn = -1;
     for (auto& kind : PortraitPalettes) {
@@ -62,7 +62,7 @@ void ResetTownState() {
     ScenarioListShown = 0;
     ScenarioHasGuest = 0;
     FacilityAction = 0;
-    InnState = 0;
+    InnState = kInnOff;
     OfferingPending = 0;
     RewardRunning = 0;
     GoldSharingStarted = 0;

@@ -30,16 +30,32 @@ enum : uint16_t {
 };
 extern uint16_t PictureZoom;
 
-// CurrentFacility: -1 none, 0..7 a facility, and the two states that end a facility talk.
-constexpr int32_t kNoFacility = -1;
+// CurrentFacility: none, one of the eight facilities (in the order of the facility choice, whose
+// values they are), or the two states that end a facility talk.
+enum Facility : int32_t {
+    kNoFacility = -1,
+    kFacilityWeaponShop = 0,
+    kFacilityWizard = 1,
+    kFacilityMedicineShop = 2,
+    kFacilityTemple = 3,
+    kFacilityElder = 4,
+    kFacilityCastle = 5,  // the king's audience
+    kFacilityDojo = 6,
+    kFacilityAcademy = 7,
+    kFacilityEnded = 999,    // the keeper's farewell has been read
+    kFacilityEnding = 1000,  // the keeper says farewell
+};
 constexpr int32_t kFacilityCount = 8;
-constexpr int32_t kFacilityEnded = 999;
-constexpr int32_t kFacilityEnding = 1000;
 extern uint32_t KeeperPictureShown;
 extern int32_t CurrentFacility;
 extern uint32_t KeeperFrame;
 
-// ScenarioPictureState: 0 none, 1 shown, 2 to be taken away once.
+// ScenarioPictureState values.
+enum : uint32_t {
+    kScenarioPictureNone = 0,
+    kScenarioPictureShown = 1,
+    kScenarioPictureLeaving = 2,  // taken away by the next frame
+};
 extern uint32_t ScenarioPictureState;
 
 constexpr uint32_t kHelpTextCount = 39;
@@ -73,7 +89,17 @@ enum : uint32_t {
 };
 
 // ---- after an adventure
-extern uint32_t InnState;  // 0 town menus; 1..6 the steps of the inn screen
+// InnState: the town menus, or the steps of the inn screen after an adventure, in their order.
+enum InnStep : uint32_t {
+    kInnOff = 0,          // the town menus
+    kInnPending = 1,      // the inn screen opens
+    kInnItemsOpen = 2,    // the members' items window is open
+    kInnLootOpen = 3,     // the found list is open: the offering and the items
+    kInnReward = 4,       // the king's reward is exchanged
+    kInnSharingGold = 5,  // the gold is shared
+    kInnLeaving = 6,      // waiting to leave for the town menus
+};
+extern InnStep InnState;
 extern uint32_t OfferingPending;
 extern uint32_t RewardRunning;
 extern uint32_t GoldSharingStarted;

@@ -15,9 +15,6 @@ uint32_t ClickCooldown = 0;
 
 namespace {
 
-constexpr int kSeChoose = 9;
-constexpr int kSeNo = 1;
-constexpr int kSeMove = 36;
 constexpr uint32_t kRepeatFirst = 16;
 constexpr uint32_t kRepeatNext = 3;
 constexpr uint32_t kRepeatTickMs = 20;
@@ -27,7 +24,7 @@ constexpr uint8_t kPressKeys = kConfirmKeys | kButtonCancel;
 
 uint8_t lastButtons = 0;
 uint8_t lastMouse = 0;
-uint32_t lastInnWindow = 0;
+InnWindow lastInnWindow = InnWindow::None;
 bool innEntered = false;
 
 struct Rect {
@@ -36,16 +33,16 @@ struct Rect {
 };
 
 // What was drawn highlighted on each display page, so that it can be put back two frames later;
-// entry 1 serves window 42 beside window 41 on the inn's loot screen.
+// entry 1 serves the members' items beside the found items on the inn's loot screen.
 struct HoverEntry {
     Rect rect;
-    uint32_t window = 0;
+    WindowId window = kWindowMainMenu;
     int32_t index = -1;
 };
 HoverEntry hoverRestore[2][2];
 
 bool MessageMode() { return (SubState & kSubStateMessage) != 0; }
-uint32_t TopId() { return WindowStackDepth > 0 ? WindowStack[WindowStackDepth - 1] : 0; }
+WindowId TopId() { return WindowStackDepth > 0 ? WindowStack[WindowStackDepth - 1] : kWindowMainMenu; }
 bool Selectable(const MenuItem& item) { return item.value != kValueNone; }
 bool IsCancelLike(const MenuItem& item) { return item.value == kValueCancel || item.value == kValueBack; }
 
@@ -114,7 +111,7 @@ void FinishKeyStep() {
     KeyRepeatDelay = InputButtons != lastButtons ? kRepeatFirst : kRepeatNext;
     KeyRepeatTime = ui::Milliseconds();
     if (InputButtons & kDirections) {
-        ui::PlayEffect(kSeMove, true);
+        ui::PlayEffect(kSeCursorMove, true);
     }
 }
 
@@ -127,7 +124,7 @@ void CountDownRepeat() {
 }
 
 // Draws one item through the redraw regions with slot 1 set to `rect` for this call only.
-void DrawThroughSlot1(const MenuItem& item, uint32_t attr, uint32_t windowId, const Rect& rect) {
+void DrawThroughSlot1(const MenuItem& item, uint32_t attr, WindowId windowId, const Rect& rect) {
     SetRedrawRegion(rect.left, rect.right, rect.top, rect.bottom, 1);
     DrawItemText(item, attr, static_cast<int32_t>(item.x), static_cast<int32_t>(item.y), windowId, false);
     FreeRedrawRegion(1);
@@ -139,7 +136,7 @@ void Cancel(bool innScreen) {
     }
     if (innScreen) {
         MenuChoice = kValueCancel;
-        if (lastInnWindow != 0) {
+        if (lastInnWindow != InnWindow::None) {
             ui::PlayEffect(kSeChoose, true);
         }
         return;
@@ -168,15 +165,16 @@ constexpr int64_t kStatRight[9] = {37, 21, 23, 25, 27, 29, 31, 33, 35};
 void Choose(int32_t value) { MenuChoice = value; }
 
 // Left and right: a new grid position, or a window key value handed on as the choice.
-int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
-    const bool generic = id != 22 && id != 49 && id != 50 && id != 53;
+int64_t SideStep(WindowId id, const Grid& g, int64_t p, bool left) {
+    const bool generic =
+        id != kWindowCreation && id != kWindowArrowPair && id != kWindowMusicPlayer && id != kWindowWarehouse;
     if (generic) {
         p = left ? g.Left(p) : g.Right(p);
     }
     const bool row0 = g.R > 0 ? p % g.R == 0 : p == 0;
     switch (id) {
-        case 12: Choose(left ? 1 : 2); break;
-        case 20:
+        case kWindowStatus: Choose(left ? 1 : 2); break;
+        case kWindowNameGrid:
             if (!left) {
                 switch (p) {
                     case 189: p = 199; break;
@@ -188,21 +186,21 @@ int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
                 }
             }
             break;
-        case 22:
+        case kWindowCreation:
             if (p >= 0 && p <= 8) Choose(static_cast<int32_t>(left ? kStatLeft[p] : kStatRight[p]));
             break;
-        case 31: Choose(left ? 4 : 5); break;
-        case 32: case 60: Choose(left ? 9 : 10); break;
-        case 36:
+        case kWindowPassTime: Choose(left ? 4 : 5); break;
+        case kWindowHerbMix: case kWindowLuxuryGoods: Choose(left ? 9 : 10); break;
+        case kWindowSettings:
             if (p >= 0 && p <= 3) Choose(static_cast<int32_t>((left ? 10 : 11) + 2 * p));
             break;
-        case 37: Choose(left ? 20 : 21); break;
-        case 38: Choose(left ? 10 : 11); break;
-        case 49: Choose(left ? 30 : 31); break;
-        case 50:
+        case kWindowAcademyList: Choose(left ? 20 : 21); break;
+        case kWindowScenarios: Choose(left ? 10 : 11); break;
+        case kWindowArrowPair: Choose(left ? 30 : 31); break;
+        case kWindowMusicPlayer:
             if (row0) Choose(left ? 1 : 2);
             break;
-        case 53:
+        case kWindowWarehouse:
             if (p < 32) {
                 if (left) {
                     if (p - g.R >= 0) {
@@ -223,18 +221,18 @@ int64_t SideStep(uint32_t id, const Grid& g, int64_t p, bool left) {
                 p = p >= 40 ? 32 : p + 1;
             }
             break;
-        case 54: Choose(left ? 7 : 8); break;
-        case 58: Choose(row0 ? (left ? 2 : 3) : (left ? 4 : 5)); break;
+        case kWindowEquipment: Choose(left ? 7 : 8); break;
+        case kWindowVolume: Choose(row0 ? (left ? 2 : 3) : (left ? 4 : 5)); break;
         default: break;
     }
     return p;
 }
 
-int64_t VerticalStep(uint32_t id, const Grid& g, int64_t p, bool up) {
+int64_t VerticalStep(WindowId id, const Grid& g, int64_t p, bool up) {
     switch (id) {
-        case 22: return up ? (p == 0 ? 9 : p - 1) : (p == 9 ? 0 : p + 1);
-        case 48: Choose(up ? 16 : 17); return p;
-        case 53:
+        case kWindowCreation: return up ? (p == 0 ? 9 : p - 1) : (p == 9 ? 0 : p + 1);
+        case kWindowKanaRow: Choose(up ? 16 : 17); return p;
+        case kWindowWarehouse:
             if (p >= 32) return up ? 15 : 0;
             if (up && p % 16 == 0) return 32;
             if (!up && p % 16 == 15) return 32;
@@ -244,7 +242,7 @@ int64_t VerticalStep(uint32_t id, const Grid& g, int64_t p, bool up) {
 }
 
 // The key step of an ordinary menu: the new grid position and the pointer on its item.
-void MenuKeyStep(uint32_t id) {
+void MenuKeyStep(WindowId id) {
     WindowRecord& w = Windows[id];
     const Grid g{w.columns, w.rows};
     int64_t p = w.currentValue;
@@ -257,8 +255,8 @@ void MenuKeyStep(uint32_t id) {
             }
         }
     }
-    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != 22 && item->glyph[0] >= kGlyphArrowLeft &&
-                                             item->glyph[0] < kGlyphStatusMark) {
+    if (const MenuItem* item = ItemAt(w, p); item != nullptr && id != kWindowCreation &&
+                                             item->glyph[0] >= kGlyphArrowLeft && item->glyph[0] < kGlyphStatusMark) {
         for (MenuItem* h = w.items; h->glyph[0] != kGlyphEnd; ++h) {
             if (h->highlight) {
                 h->highlight = 0;
@@ -269,7 +267,7 @@ void MenuKeyStep(uint32_t id) {
             p = first - w.items;
         }
     }
-    if (id == 22 && p >= 20) {
+    if (id == kWindowCreation && p >= 20) {
         p = p < 36 ? (p - 20) / 2 + 1 : 0;
         if (const MenuItem* item = ItemWithValue(w, p)) {
             PointerTo(w, *item);
@@ -338,7 +336,7 @@ MenuItem* Hover(WindowRecord& w, bool keyStep, Rect& hoverRect) {
     return hovered;
 }
 
-void DrawHovered(const MenuItem& item, uint32_t windowId, const Rect& rect, int slot) {
+void DrawHovered(const MenuItem& item, WindowId windowId, const Rect& rect, int slot) {
     const bool picture = item.glyph[0] >= kGlyphArrowLeft;
     const uint32_t attr = picture && ConfirmHeld() ? kAttrPressed : kAttrCursor;
     DrawThroughSlot1(item, attr, windowId, rect);
@@ -405,7 +403,7 @@ void LootKeyStep() {
     FinishKeyStep();
 }
 
-// Searches down one column of window 42 from value v by 2, wrapping at most twice; -1 when the
+// Searches down one column of the members' items from value v by 2, wrapping at most twice; -1 when the
 // column holds nothing.
 int64_t SearchColumn(const WindowRecord& w, int64_t v) {
     for (int wraps = 0, n = 0; wraps <= 2 && n < 3 * 12; ++n) {
@@ -486,7 +484,7 @@ void RememberMenuInput() {
     lastMouse = MouseButtons;
 }
 
-uint32_t LastHoveredInnWindow() { return lastInnWindow == 2 ? uint32_t{kWindowInnItems} : lastInnWindow == 1 ? uint32_t{kWindowInnLoot} : 0u; }
+InnWindow LastHoveredInnWindow() { return lastInnWindow; }
 
 void ResetMenuInput() {
     MenuChoice = -1;
@@ -495,7 +493,7 @@ void ResetMenuInput() {
     ClickCooldown = 0;
     lastButtons = 0;
     lastMouse = 0;
-    lastInnWindow = 0;
+    lastInnWindow = InnWindow::None;
     innEntered = false;
     for (auto& page : hoverRestore) {
         page[0] = page[1] = HoverEntry{};
@@ -518,8 +516,8 @@ bool IsPointerInTopWindow() {
 
 void TownMenuKeyboard() {
     MenuChoice = -1;
-    const uint32_t top = TopId();
-    if (WindowStackDepth > 0 && (top == kWindowYearReport || top == kWindowNotice) && MessageMode()) {
+    const WindowId top = TopId();
+    if (WindowStackDepth > 0 && (top == kWindowYearReport || top == kWindowCharacterInfo) && MessageMode()) {
         if (FreshMenuPress()) {
             SubState &= static_cast<uint16_t>(~kSubStateMessage);
             MenuChoice = kValueCancel;
@@ -533,7 +531,7 @@ void TownMenuKeyboard() {
     Cancel(false);
     if (IsPointerInTopWindow()) {
         WindowRecord& w = Windows[top];
-        const bool keyStep = w.kind == kWindowMenu && KeyStepDue();
+        const bool keyStep = w.kind == WindowKind::Menu && KeyStepDue();
         if (keyStep) {
             MenuKeyStep(top);
         } else {
@@ -550,7 +548,7 @@ void TownMenuKeyboard() {
 
 void RedrawHoverHighlight() {
     const uint32_t page = ui::DisplayPage();
-    const uint32_t top = TopId();
+    const WindowId top = TopId();
     if (TownInnScreenShown() && WindowStackDepth > 0 && top == kWindowInnLoot) {
         const bool busy = (Windows[kWindowInnLoot].flags & kWindowBusy) || (Windows[kWindowInnItems].flags & kWindowBusy);
         const bool draw = !busy && !MessageMode();
@@ -563,24 +561,24 @@ void RedrawHoverHighlight() {
     RestoreEntry(entry, standing && entry.window == top);
 }
 
-uint32_t PointerOverInnWindows() {
+InnWindow PointerOverInnWindows() {
     const WindowRecord& loot = Windows[kWindowInnLoot];
     const WindowRecord& items = Windows[kWindowInnItems];
     if ((loot.flags & (kWindowOpening | kWindowRedraw)) || WindowStackDepth != 4 || TownOfferingPending()) {
-        return 0;
+        return InnWindow::None;
     }
     if (!innEntered) {
         innEntered = true;
         MoveCursorToNextLoot();
-        return 1;
+        return InnWindow::Loot;
     }
     if ((loot.flags & kWindowBusy) || (items.flags & kWindowBusy) || MessageMode()) {
-        return 0;
+        return InnWindow::None;
     }
     if (PointerInWindowBox(loot)) {
-        return 1;
+        return InnWindow::Loot;
     }
-    return PointerInWindowBox(items) ? 2 : 0;
+    return PointerInWindowBox(items) ? InnWindow::Items : InnWindow::None;
 }
 
 void MoveCursorToNextLoot() { PointerToNextValue(Windows[kWindowInnLoot], kLootValues); }
@@ -603,12 +601,12 @@ void TownMenuMouse() {
         --ClickCooldown;
     }
     Cancel(true);
-    const uint32_t over = PointerOverInnWindows();
-    if (over != 0) {
-        const uint32_t id = over == 1 ? kWindowInnLoot : kWindowInnItems;
+    const InnWindow over = PointerOverInnWindows();
+    if (over != InnWindow::None) {
+        const WindowId id = over == InnWindow::Loot ? kWindowInnLoot : kWindowInnItems;
         const bool keyStep = KeyStepDue();
         if (keyStep) {
-            if (over == 1) {
+            if (over == InnWindow::Loot) {
                 LootKeyStep();
             } else {
                 ItemsKeyStep();
@@ -619,7 +617,7 @@ void TownMenuMouse() {
         WindowRecord& w = Windows[id];
         Rect hoverRect;
         if (MenuItem* hovered = Hover(w, keyStep, hoverRect); hovered != nullptr && MenuChoice == -1) {
-            DrawHovered(*hovered, id, hoverRect, over == 1 ? 0 : 1);
+            DrawHovered(*hovered, id, hoverRect, over == InnWindow::Loot ? 0 : 1);
         }
     }
     lastInnWindow = over;

@@ -12,18 +12,19 @@ extern uint32_t ClickCooldown;
 
 // The town's menu input for every frame except the inn's loot screen.
 void TownMenuKeyboard();
-// The same for the inn's two loot windows 41 and 42.
+// The same for the inn's two loot windows, the found items and the members' items.
 void TownMenuMouse();
 // Restores the item drawn highlighted two frames earlier on the page now being composed.
 void RedrawHoverHighlight();
-// 0 none, 1 window 41, 2 window 42.
-uint32_t PointerOverInnWindows();
+// Which of the inn's loot windows takes the pointer this frame.
+enum class InnWindow : uint32_t { None = 0, Loot = 1, Items = 2 };
+InnWindow PointerOverInnWindows();
 void MoveCursorToNextLoot();
 void MoveCursorToNextItem();
 bool IsTopWindowActive();
 bool IsPointerInTopWindow();
-// The inn window (41 or 42) last under the pointer, 0 before any.
-uint32_t LastHoveredInnWindow();
+// The inn loot window last under the pointer, None before any.
+InnWindow LastHoveredInnWindow();
 // A mouse button down and changed since last frame, or confirm, cancel or the second button
 // down while none of them was down last frame.
 bool FreshMenuPress();

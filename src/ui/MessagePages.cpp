@@ -25,15 +25,10 @@ struct EmptyLists {
     }
 } emptyLists;
 
-constexpr int kSePage = 9;
-constexpr int kSeKingPage = 39;
-
 struct ReopenCall {
     MenuItem* items = nullptr;
-    uint32_t id = 0;
-    int32_t column = 0, row = 0;
-    uint32_t width = 0, height = 0, columns = 0, rows = 0, kind = 0;
-    bool horizontal = false, findHighlight = false;
+    WindowId id = kWindowMainMenu;
+    WindowPlacement placement;
 };
 ReopenCall reopen;
 bool reopenPending = false;
@@ -60,13 +55,12 @@ void EndMessageMode() {
     SubState = 0;
     if (reopenPending) {
         reopenPending = false;
-        OpenWindow(reopen.items, reopen.id, reopen.column, reopen.row, reopen.width, reopen.height,
-                   reopen.columns, reopen.rows, reopen.kind, reopen.horizontal, reopen.findHighlight);
+        OpenWindow(reopen.items, reopen.id, reopen.placement);
         return;
     }
     switch (TownTalkEnded()) {
         case TalkEnd::FacilityClosed:
-            for (uint32_t id : {3u, 9u}) {
+            for (WindowId id : {kWindowFacilities, kWindowDojo}) {
                 Windows[id].flags = static_cast<uint16_t>((Windows[id].flags & ~kWindowIsMenu) | kWindowGreyed);
             }
             break;
@@ -78,7 +72,7 @@ void EndMessageMode() {
 void TurnPage() {
     const bool kingsTurn = TownWindowId == kWindowTalk && TownKingSpeaks() && MessagePageCount >= 3 &&
                            CurrentMessagePage == 1;
-    ui::PlayEffect(kingsTurn ? kSeKingPage : kSePage, true);
+    ui::PlayEffect(kingsTurn ? kSeChime : kSeChoose, true);
     if (AnyWindowBusy()) {
         return;  // the press is spent without turning the page
     }
@@ -110,10 +104,8 @@ bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t att
     return true;
 }
 
-void RememberWindowForReopen(MenuItem* items, uint32_t id, int32_t column, int32_t row,
-                             uint32_t width, uint32_t height, uint32_t columns, uint32_t rows,
-                             uint32_t kind, bool horizontal, bool findHighlight) {
-    reopen = ReopenCall{items, id, column, row, width, height, columns, rows, kind, horizontal, findHighlight};
+void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement& placement) {
+    reopen = ReopenCall{items, id, placement};
     reopenPending = true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The talk window (window 14) and the numbered message pages that the player turns with a key
+// The talk window (kWindowTalk) and the numbered message pages that the player turns with a key
 // or a click while the town is in message mode.
 #include <cstdint>
 
 #include "ui/MenuItem.h"
+#include "ui/TownWindows.h"
 
 constexpr uint32_t kTalkItems = 15;
 constexpr uint32_t kMessagePageCount = 10;
@@ -22,11 +23,9 @@ void ShowTalk(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2, Me
 bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t attr2,
                     MenuText text3, uint32_t attr3, uint32_t page);
 // Remembers one OpenWindow call to make once the last page has been read.
-void RememberWindowForReopen(MenuItem* items, uint32_t id, int32_t column, int32_t row,
-                             uint32_t width, uint32_t height, uint32_t columns, uint32_t rows,
-                             uint32_t kind, bool horizontal, bool findHighlight);
+void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement& placement);
 void ClearReopenWindow();
 bool ReopenWindowPending();
-// Once per town frame in message mode (unless window 56 or 51 is on top): turns pages on fresh
-// presses and ends message mode when the last page has settled.
+// Once per town frame in message mode (unless the character information or the years notice is
+// on top): turns pages on fresh presses and ends message mode when the last page has settled.
 void MessagePagesFrame();

@@ -13,9 +13,9 @@
 #include "ui/UiLinks.h"
 
 WindowRecord Windows[kWindowCount];
-uint32_t WindowStack[kWindowStackSize];
+WindowId WindowStack[kWindowStackSize];
 uint32_t WindowStackDepth = 0;
-uint32_t TownWindowId = 0;
+WindowId TownWindowId = kWindowMainMenu;
 RedrawRegion RedrawRegions[kRegionSlots] = {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
 uint32_t RedrawRegionKeep[kRegionSlots];
 
@@ -28,7 +28,7 @@ constexpr int32_t kWorkRows = 480;
 
 bool MessageMode() { return (SubState & kSubStateMessage) != 0; }
 
-bool IsOpen(uint32_t id) {
+bool IsOpen(WindowId id) {
     for (uint32_t i = 0; i < WindowStackDepth; ++i) {
         if (WindowStack[i] == id) {
             return true;
@@ -78,7 +78,7 @@ void FinishOpening(WindowRecord& w, bool vertical) {
     }
     w.flags &= static_cast<uint16_t>(~(kWindowOpening | kWindowRedraw));
     w.countdown = 2;
-    if (vertical && (w.id == kWindowNotice || w.id == kWindowYearReport)) {
+    if (vertical && (w.id == kWindowCharacterInfo || w.id == kWindowYearReport)) {
         SubState = kSubStateMessage;
         ui::RefreshCursorShape();
     }
@@ -88,7 +88,7 @@ void SetStep(WindowRecord& w, int32_t s) {
     w.flags = static_cast<uint16_t>((w.flags & ~kWindowStepMask) | (s & kWindowStepMask));
 }
 
-void OpenStep(WindowRecord& w, uint32_t id) {
+void OpenStep(WindowRecord& w, WindowId id) {
     const int32_t s = w.flags & kWindowStepMask;
     const int32_t width = static_cast<int32_t>(w.width), height = static_cast<int32_t>(w.height);
     if (w.flags & kWindowHorizontal) {
@@ -126,7 +126,7 @@ void FinishClosing(WindowRecord& w) {
     CloseTopWindow();
 }
 
-void CloseStep(WindowRecord& w, uint32_t id) {
+void CloseStep(WindowRecord& w, WindowId id) {
     const int32_t s = w.flags & kWindowStepMask;
     const int32_t width = static_cast<int32_t>(w.width), height = static_cast<int32_t>(w.height);
     const bool covered = (w.flags & kWindowRedraw) != 0;
@@ -169,7 +169,7 @@ void CloseStep(WindowRecord& w, uint32_t id) {
         w.flags |= kWindowRedraw;
     } else {
         FinishClosing(w);
-        if (id == 50 || id == 1) {
+        if (id == kWindowMusicPlayer || id == kWindowCharacters) {
             RequestTownBgm();
         }
     }
@@ -186,7 +186,7 @@ bool BoxMeetsRegion(const WindowRecord& w) {
     return false;
 }
 
-void DrawStandingWindow(WindowRecord& w, uint32_t id, uint32_t stackPos, bool force) {
+void DrawStandingWindow(WindowRecord& w, WindowId id, uint32_t stackPos, bool force) {
     if (!force && !BoxMeetsRegion(w)) {
         return;
     }
@@ -194,18 +194,18 @@ void DrawStandingWindow(WindowRecord& w, uint32_t id, uint32_t stackPos, bool fo
         TownRefreshPicture();
     }
     const bool top = stackPos + 1 == WindowStackDepth;
-    if (w.kind == kWindowDisplay) {
-        DrawWindowFrame(w.x, w.y, w.width, w.height, kWindowDisplay, true, force);
+    if (w.kind == WindowKind::Display) {
+        DrawWindowFrame(w.x, w.y, w.width, w.height, WindowKind::Display, true, force);
         DrawItems(w, id, -1, force);
         return;
     }
     if (MessageMode() || (w.flags & kWindowGreyed)) {
-        DrawWindowFrame(w.x, w.y, w.width, w.height, kWindowMenu, false, force);
+        DrawWindowFrame(w.x, w.y, w.width, w.height, WindowKind::Menu, false, force);
         DrawItems(w, id, kAttrGreyed, force);
         return;
     }
     const bool active = id == kWindowInnItems ? TownWindowId == kWindowInnLoot : top;
-    DrawWindowFrame(w.x, w.y, w.width, w.height, kWindowMenu, active, force);
+    DrawWindowFrame(w.x, w.y, w.width, w.height, WindowKind::Menu, active, force);
     if (w.items == nullptr) {
         return;
     }
@@ -267,27 +267,28 @@ void ResetRedrawRegions() {
 
 void ResetTownWindows() {
     WindowStackDepth = 0;
-    TownWindowId = 0;
+    TownWindowId = kWindowMainMenu;
     ResetRedrawRegions();
 }
 
-bool OpenWindow(MenuItem* items, uint32_t id, int32_t column, int32_t row, uint32_t width,
-                uint32_t height, uint32_t columns, uint32_t rows, uint32_t kind, bool horizontal,
-                bool findHighlight) {
+bool OpenWindow(MenuItem* items, WindowId id, const WindowPlacement& placement) {
     if (id >= kWindowCount || WindowStackDepth >= kWindowStackSize || IsOpen(id)) {
         return false;
     }
+    const WindowPlacement& p = placement;
+    const bool menu = p.kind == WindowKind::Menu;
     WindowRecord& w = Windows[id];
-    w = WindowRecord{column * kCell, row * kCell, width, height, kind, id, 2, 0, columns, rows, 0, items};
-    w.flags = kind == kWindowMenu ? (kWindowOpening | kWindowIsMenu) : kWindowOpening;
-    if (horizontal) {
+    w = WindowRecord{p.column * kCell, p.row * kCell, p.width, p.height, p.kind, id, 2, 0, p.columns, p.rows, 0, items};
+    w.flags = menu ? (kWindowOpening | kWindowIsMenu) : kWindowOpening;
+    if (p.horizontal) {
         w.flags |= kWindowHorizontal;
     }
+    const bool findHighlight = p.findHighlight;
     const bool below = WindowStackDepth > 0;
-    const uint32_t oldTop = below ? WindowStack[WindowStackDepth - 1] : 0;
+    const WindowId oldTop = below ? WindowStack[WindowStackDepth - 1] : kWindowMainMenu;
     WindowStack[WindowStackDepth] = id;
     TownWindowId = id;
-    if (kind == kWindowMenu && items != nullptr) {
+    if (menu && items != nullptr) {
         MenuItem* start = nullptr;
         MenuItem* item = items;
         for (; item->glyph[0] != kGlyphEnd; ++item) {
@@ -326,7 +327,7 @@ void CloseTopWindow() {
     if (WindowStackDepth == 1) {
         TownBackToMainMenu();
     }
-    const uint32_t top = WindowStack[WindowStackDepth - 1];
+    const WindowId top = WindowStack[WindowStackDepth - 1];
     TownWindowId = top;
     WindowRecord& w = Windows[top];
     w.countdown = 2;
@@ -346,7 +347,7 @@ void CloseTopWindow() {
 
 void DrawWindows() {
     for (uint32_t i = 0; i < WindowStackDepth; ++i) {
-        const uint32_t id = WindowStack[i];
+        const WindowId id = WindowStack[i];
         WindowRecord& w = Windows[id];
         if ((w.flags & kWindowOpening) && (w.flags & kWindowClosing)) {
             w.flags &= static_cast<uint16_t>(~kWindowOpening);  // closing wins
@@ -392,7 +393,7 @@ void DrawWindows() {
     }
 }
 
-void MarkWindowRectForRedraw(uint32_t id, uint32_t cellsWide, uint32_t cellsHigh) {
+void MarkWindowRectForRedraw(WindowId id, uint32_t cellsWide, uint32_t cellsHigh) {
     if (id >= kWindowCount) {
         return;
     }
@@ -403,7 +404,7 @@ void MarkWindowRectForRedraw(uint32_t id, uint32_t cellsWide, uint32_t cellsHigh
     MarkBusy(w);
 }
 
-void MarkWindowForRedraw(uint32_t id, int32_t extraPixels) {
+void MarkWindowForRedraw(WindowId id, int32_t extraPixels) {
     if (id >= kWindowCount) {
         return;
     }
@@ -418,8 +419,8 @@ void ClearItemHighlights() {
     if (WindowStackDepth == 0) {
         return;
     }
-    const uint32_t top = WindowStack[WindowStackDepth - 1];
-    auto clear = [](uint32_t id) {
+    const WindowId top = WindowStack[WindowStackDepth - 1];
+    auto clear = [](WindowId id) {
         WindowRecord& w = Windows[id];
         MarkBusy(w);
         for (MenuItem* item = w.items; item != nullptr && item->glyph[0] != kGlyphEnd; ++item) {
@@ -434,13 +435,13 @@ void ClearItemHighlights() {
     }
     if (top == kWindowInnLoot) {
         MarkBusy(Windows[kWindowInnItems]);
-        if (LastHoveredInnWindow() == kWindowInnItems) {
+        if (LastHoveredInnWindow() == InnWindow::Items) {
             clear(kWindowInnItems);
         }
     }
 }
 
-void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t kind,
+void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, WindowKind kind,
                      bool active, bool force) {
     BlockLock workLock(ui::WorkBufferBlock(), kWork * kWorkRows);
     BlockLock sheetLock(ui::StatSheetBlock(), static_cast<size_t>(96 * kSheetWidth));
@@ -449,7 +450,7 @@ void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, uint
     }
     uint8_t* work = workLock.Data();
     const uint8_t* sheet = sheetLock.Data();
-    const int32_t originX = kind == kWindowDisplay ? 48 : 0;
+    const int32_t originX = kind == WindowKind::Display ? 48 : 0;
     const int32_t originY = active ? 0 : 48;
     const int32_t right = x + kCell * static_cast<int32_t>(width + 2);
     const int32_t bottom = y + kCell * static_cast<int32_t>(height + 2);

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "ui/MenuItem.h"
+#include "ui/WindowIds.h"
 
-constexpr uint32_t kWindowCount = 61;
 constexpr uint32_t kWindowStackSize = 64;
 constexpr uint32_t kRegionSlots = 5;
 
-enum : uint32_t { kWindowMenu = 0, kWindowDisplay = 1 };
+// A menu takes input and moves a cursor over its items; a display window (talk and message
+// windows) only shows its items.
+enum class WindowKind : uint32_t { Menu = 0, Display = 1 };
 
 // WindowRecord flags.
 enum : uint16_t {
@@ -24,23 +26,13 @@ enum : uint16_t {
     kWindowBusy = 0xE000,      // redraw pending, closing or opening
 };
 
-// Window ids with a rule of their own.
-enum : uint32_t {
-    kWindowTalk = 14,
-    kWindowYesNo = 15,
-    kWindowInnLoot = 41,
-    kWindowInnItems = 42,
-    kWindowYearReport = 51,
-    kWindowNotice = 56,
-};
-
 struct WindowRecord {
     int32_t x;               // frame's top-left corner in pixels
     int32_t y;
     uint32_t width;          // inner size in cells; the frame adds one cell on every side
     uint32_t height;
-    uint32_t kind;           // kWindowMenu or kWindowDisplay
-    uint32_t id;
+    WindowKind kind;
+    WindowId id;
     uint32_t countdown;      // frames left in a redraw or animation wait
     uint32_t currentValue;   // grid position of the keyboard cursor
     uint32_t columns;
@@ -54,18 +46,31 @@ struct RedrawRegion {
 };
 
 extern WindowRecord Windows[kWindowCount];
-extern uint32_t WindowStack[kWindowStackSize];
+extern WindowId WindowStack[kWindowStackSize];
 extern uint32_t WindowStackDepth;
-extern uint32_t TownWindowId;
+extern WindowId TownWindowId;
 extern RedrawRegion RedrawRegions[kRegionSlots];
 extern uint32_t RedrawRegionKeep[kRegionSlots];
+
+// Where and how a window opens. Callers name what they set:
+//   OpenWindow(items, kWindowYesNo, {.column = 18, .row = 15, .width = 3, .height = 2,
+//                                    .columns = 1, .rows = 2});
+struct WindowPlacement {
+    int32_t column = 0;  // the frame's top-left cell on the 40 x 30 screen
+    int32_t row = 0;
+    uint32_t width = 0;  // inner size in cells
+    uint32_t height = 0;
+    uint32_t columns = 0;  // a menu's cursor grid: columns x rows items make one page
+    uint32_t rows = 0;
+    WindowKind kind = WindowKind::Menu;
+    bool horizontal = false;     // opens from the middle outwards instead of top down
+    bool findHighlight = false;  // a menu starts on its highlighted item, not on value 0
+};
 
 // Opens window id on top of the stack. A menu puts the pointer on its starting item: with
 // findHighlight the first highlighted one (whose flag is cleared), else the first of value 0.
 // False (nothing changes) for an id past the table, a window already open or a full stack.
-bool OpenWindow(MenuItem* items, uint32_t id, int32_t column, int32_t row, uint32_t width,
-                uint32_t height, uint32_t columns, uint32_t rows, uint32_t kind, bool horizontal,
-                bool findHighlight);
+bool OpenWindow(MenuItem* items, WindowId id, const WindowPlacement& placement);
 // Pops the top window at the end of its close animation and wakes the one below. Closing is
 // asked for by setting the window's kWindowClosing flag.
 void CloseTopWindow();
@@ -81,12 +86,12 @@ bool AnyRedrawRegionActive();
 void ResetRedrawRegions();
 
 // Redraws window id (its frame box, plus extraPixels below) on the next two frames.
-void MarkWindowForRedraw(uint32_t id, int32_t extraPixels);
-void MarkWindowRectForRedraw(uint32_t id, uint32_t cellsWide, uint32_t cellsHigh);
+void MarkWindowForRedraw(WindowId id, int32_t extraPixels);
+void MarkWindowRectForRedraw(WindowId id, uint32_t cellsWide, uint32_t cellsHigh);
 // Marks the top menu for redraw and moves the pointer to each highlighted item, clearing it.
 void ClearItemHighlights();
 
-void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, uint32_t kind,
+void DrawWindowFrame(int32_t x, int32_t y, uint32_t width, uint32_t height, WindowKind kind,
                      bool active, bool force);
 // Fills a (width + 2) x (height + 2) cell box of the portrait picture with the stat sheet's
 // frame tile, behind the portrait slots.

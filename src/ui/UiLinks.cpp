@@ -33,7 +33,7 @@ void MovePointer(int32_t x, int32_t y) { SetMousePos(x, y); }
 
 void RefreshCursorShape() { UpdateCursorShape(); }
 
-void PlayEffect(int id, bool force) { PlaySe(id, force); }
+void PlayEffect(SeId id, bool force) { PlaySe(id, force); }
 
 uint32_t Milliseconds() { return platform::Ticks(); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Display.h"
+#include "sound/SoundIds.h"
 
 class GlobalBlock;
 
@@ -23,7 +24,7 @@ uint32_t DisplayPage();
 void GetPointer(int32_t& x, int32_t& y);
 void MovePointer(int32_t x, int32_t y);
 void RefreshCursorShape();
-void PlayEffect(int id, bool force);
+void PlayEffect(SeId id, bool force);
 uint32_t Milliseconds();
 
 }  // namespace ui

@@ -27,14 +27,14 @@
 namespace e2e {
 
 // Where the town's key navigation puts the pointer for an item: its middle.
-inline void ItemCentre(uint32_t window, uint32_t index, int& x, int& y) {
+inline void ItemCentre(WindowId window, uint32_t index, int& x, int& y) {
     const WindowRecord& w = Windows[window];
     const MenuItem& item = w.items[index];
     x = w.x + static_cast<int>(item.x) + 8 * static_cast<int>(item.count);
     y = w.y + static_cast<int>(item.y) + 8;
 }
 
-inline void ExpectPointerOn(uint32_t window, uint32_t index) {
+inline void ExpectPointerOn(WindowId window, uint32_t index) {
     int x = 0, y = 0, px = 0, py = 0;
     ItemCentre(window, index, x, y);
     platform::GetPointer(px, py);
@@ -83,14 +83,14 @@ inline void AddDemoRun(GameScript& s) {
     });
     s.Key(Key::Enter);
     s.WaitMode(kModeTown, 5);
-    s.WaitWindow(kListMainMenu, 600);
+    s.WaitWindow(kWindowMainMenu, 600);
     s.Check([] {
         EXPECT_EQ(BackgroundKind, kBackgroundMenu);
         EXPECT_EQ(WindowStackDepth, 1u);
         // A new game starts on "キャラクターを作成"; with an empty roster the party's and the
         // characters' commands are greyed.
-        ExpectPointerOn(kListMainMenu, kCommandCreate);
-        const MenuItem* menu = TownMenuList(kListMainMenu);
+        ExpectPointerOn(kWindowMainMenu, kCommandCreate);
+        const MenuItem* menu = TownMenuList(kWindowMainMenu);
         EXPECT_EQ(menu[kCommandDepart].attr, kAttrGreyed);
         EXPECT_EQ(menu[kCommandCreate].attr, kAttrNormal);
         EXPECT_EQ(HelpIndex, 0u);
@@ -109,7 +109,7 @@ inline void AddDemoRun(GameScript& s) {
     });
     s.Key(Key::Down);
     s.Frames(2);
-    s.Check([] { ExpectPointerOn(kListMainMenu, kCommandDelete); });
+    s.Check([] { ExpectPointerOn(kWindowMainMenu, kCommandDelete); });
     s.Key(Key::Enter);
     s.Wait("refusal", 300, [] {
         return TownWindowId == kWindowTalk && (Windows[kWindowTalk].flags & kWindowBusy) == 0 &&
@@ -121,19 +121,19 @@ inline void AddDemoRun(GameScript& s) {
         EXPECT_EQ(PendingCommand, kCommandDelete);
     });
     s.Key(Key::Enter);
-    s.WaitWindow(kListMainMenu, 300);
+    s.WaitWindow(kWindowMainMenu, 300);
     // The mouse: onto "ＳＡＶＥ" and click.
     s.PointerAt([] {
         int x = 0, y = 0;
-        ItemCentre(kListMainMenu, kCommandSave, x, y);
+        ItemCentre(kWindowMainMenu, kCommandSave, x, y);
         return std::pair<int, int>{x, y};
     });
     s.Frames(3);
     s.Click();
-    s.WaitWindow(kListSave, 300);
+    s.WaitWindow(kWindowSave, 300);
     s.Check([] { EXPECT_EQ(PendingCommand, kCommandSave); });
     s.Key(Key::Escape);
-    s.WaitWindow(kListMainMenu, 300);
+    s.WaitWindow(kWindowMainMenu, 300);
     s.Check([] { EXPECT_EQ(WindowStackDepth, 1u); });
     s.CloseWindow();
 }

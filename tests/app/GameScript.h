@@ -40,7 +40,7 @@ public:
         Add(std::move(name), limit, [until = std::move(until)](GameScript&) { return until(); });
     }
     // Until `window` is the top town window and takes input.
-    void WaitWindow(uint32_t window, int limit) {
+    void WaitWindow(WindowId window, int limit) {
         Add("window " + std::to_string(window), limit,
             [window](GameScript&) { return WindowStackDepth > 0 && TownWindowId == window && IsTopWindowActive(); });
     }

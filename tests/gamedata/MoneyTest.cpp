@@ -111,8 +111,8 @@ TEST_F(MoneyTest, TheGoldWindowListsNameMarkAndGold) {
 
     OpenGoldDistribution(false);
     ASSERT_EQ(WindowStackDepth, 1u);
-    EXPECT_EQ(TownWindowId, kGoldWindowId);
-    EXPECT_EQ(Windows[kGoldWindowId].height, 4u);
+    EXPECT_EQ(TownWindowId, kWindowGoldShare);
+    EXPECT_EQ(Windows[kWindowGoldShare].height, 4u);
 }
 
 // Bargain items made from many clock seeds keep every rule of their making.

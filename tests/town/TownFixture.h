@@ -147,7 +147,7 @@ protected:
     void Settle(int limit = 80) {
         for (int i = 0; i < limit; ++i) {
             DrawWindows();
-            if (WindowStackDepth > 0 && IsTopWindowActive() && Windows[TownWindowId].kind == kWindowMenu) return;
+            if (WindowStackDepth > 0 && IsTopWindowActive() && Windows[TownWindowId].kind == WindowKind::Menu) return;
             if ((SubState & kSubStateMessage) == 0) town.Update();
         }
         FAIL() << "the windows did not settle; top " << TownWindowId;

@@ -77,49 +77,49 @@ TEST_F(TownHandlerTest, CommandsThatCannotBeCarriedOutAreRefusedInTheTalkWindow)
         EXPECT_TRUE(Says(TalkItems[0], c.line)) << c.line;
         EXPECT_EQ(TalkItems[0].attr, kAttrHeading);
         EXPECT_EQ(TalkItems[c.height].glyph[0], kGlyphEnd);
-        EXPECT_EQ(PlayedEffects(), std::vector<int>{42});
+        EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeRefusal});
         // It stays until one press has read it; then the talk window closes by itself.
         Animate(40);
         EXPECT_EQ(TownWindowId, kWindowTalk);
         ReadPage();
         Settle();
-        EXPECT_EQ(TownWindowId, kListMainMenu) << c.line;
+        EXPECT_EQ(TownWindowId, kWindowMainMenu) << c.line;
         PlayedEffects();
     }
 }
 
 TEST_F(TownHandlerTest, CancelDoesNothingOnTheMainMenuAndLeavesTheLoadWindowForIt) {
     Choose(kValueCancel);
-    EXPECT_EQ(Windows[kListMainMenu].flags & kWindowClosing, 0);
+    EXPECT_EQ(Windows[kWindowMainMenu].flags & kWindowClosing, 0);
     EXPECT_EQ(LastCancelledWindow, -1);
 
     // LOAD closes the main menu; the idle step then opens the load window.
     Choose(kCommandLoad);
     EXPECT_EQ(GameLoaded, 0u);
     Settle();
-    ASSERT_EQ(TownWindowId, kListLoad);
+    ASSERT_EQ(TownWindowId, kWindowLoad);
     EXPECT_EQ(WindowStackDepth, 1u);
-    EXPECT_EQ(Windows[kListLoad].x, 5 * 16);
+    EXPECT_EQ(Windows[kWindowLoad].x, 5 * 16);
     // Cancelling it brings the main menu back, on "キャラクターを作成".
     Choose(kValueCancel);
-    EXPECT_EQ(LastCancelledWindow, static_cast<int32_t>(kListLoad));
+    EXPECT_EQ(LastCancelledWindow, static_cast<int32_t>(kWindowLoad));
     Settle();
-    ASSERT_EQ(TownWindowId, kListMainMenu);
+    ASSERT_EQ(TownWindowId, kWindowMainMenu);
     int px = 0, py = 0;
     platform::GetPointer(px, py);
-    const MenuItem& create = TownMenuList(kListMainMenu)[kCommandCreate];
+    const MenuItem& create = TownMenuList(kWindowMainMenu)[kCommandCreate];
     EXPECT_EQ(py, 144 + static_cast<int>(create.y) + 8);
 }
 
 TEST_F(TownHandlerTest, SaveOpensTheSlotWindowAndCancelClosesIt) {
     Choose(kCommandSave);
     Settle();
-    ASSERT_EQ(TownWindowId, kListSave);
+    ASSERT_EQ(TownWindowId, kWindowSave);
     EXPECT_EQ(PendingCommand, kCommandSave);
     Choose(kValueCancel);
-    EXPECT_EQ(LastCancelledWindow, static_cast<int32_t>(kListSave));
+    EXPECT_EQ(LastCancelledWindow, static_cast<int32_t>(kWindowSave));
     Settle();
-    EXPECT_EQ(TownWindowId, kListMainMenu);
+    EXPECT_EQ(TownWindowId, kWindowMainMenu);
     EXPECT_EQ(WindowStackDepth, 1u);
 }
 
@@ -129,37 +129,37 @@ TEST_F(TownHandlerTest, DissolvingThePartyAsksAndEmptiesIt) {
     Saved.partyCount = 2;
     Saved.partyIndex[0] = 0;
     Saved.partyIndex[1] = 1;
-    TownMenuList(kListParty)[0].glyph[0] = FirstGlyph("ア");
+    TownMenuList(kWindowParty)[0].glyph[0] = FirstGlyph("ア");
     Choose(kCommandDissolveParty);
     EXPECT_TRUE(Says(TalkItems[0], "パーティーを解散します"));
     Settle();
     ASSERT_EQ(TownWindowId, kWindowYesNo);
     EXPECT_EQ(Windows[kWindowYesNo].x, 24 * 16);
     EXPECT_EQ(Windows[kWindowYesNo].y, 12 * 16);
-    Choose(0);
+    Choose(kAnswerYes);
     EXPECT_EQ(Saved.partyCount, 0u);
     for (int32_t index : Saved.partyIndex) EXPECT_EQ(index, -1);
-    EXPECT_EQ(TownMenuList(kListParty)[0].glyph[0], kGlyphEnd);
+    EXPECT_EQ(TownMenuList(kWindowParty)[0].glyph[0], kGlyphEnd);
     Settle();
-    EXPECT_EQ(TownWindowId, kListMainMenu);
+    EXPECT_EQ(TownWindowId, kWindowMainMenu);
     EXPECT_EQ(Saved.rosterCount, 2u);
 }
 
 TEST_F(TownHandlerTest, QuitAsksOnceMoreAndYesEndsTheGame) {
     Choose(kCommandQuit);
-    ASSERT_EQ(TownWindowId, kListQuit);
-    EXPECT_EQ(Windows[kListQuit].kind, kWindowDisplay);
+    ASSERT_EQ(TownWindowId, kWindowQuit);
+    EXPECT_EQ(Windows[kWindowQuit].kind, WindowKind::Display);
     Settle();
     ASSERT_EQ(TownWindowId, kWindowYesNo);
     EXPECT_EQ(Windows[kWindowYesNo].x, 23 * 16);
     EXPECT_FALSE(platform::QuitPosted());
     // "いいえ" closes the question and the quit window under it.
-    Choose(1);
+    Choose(kAnswerNo);
     Settle();
-    EXPECT_EQ(TownWindowId, kListMainMenu);
+    EXPECT_EQ(TownWindowId, kWindowMainMenu);
     Choose(kCommandQuit);
     Settle();
-    Choose(0);
+    Choose(kAnswerYes);
     EXPECT_EQ(QuitRequested, 1u);
     EXPECT_TRUE(platform::QuitPosted());
     QuitRequested = 0;
@@ -201,7 +201,7 @@ TEST_F(TownHandlerTest, AfterAFailedAdventureOneYearPassesAndIsAnnounced) {
     ASSERT_EQ(TownWindowId, kWindowYearReport);
     EXPECT_EQ(YearsToAnnounce, 0u);
     const std::vector<int> played = PlayedEffects();
-    EXPECT_NE(std::find(played.begin(), played.end(), 39), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), kSeChime), played.end());
 }
 
 TEST_F(TownHandlerTest, TheUnlockNoticeIsShownOnceAndStaysUntilRead) {
@@ -214,13 +214,13 @@ TEST_F(TownHandlerTest, TheUnlockNoticeIsShownOnceAndStaysUntilRead) {
     EXPECT_EQ(ClearFlag, 2u);
     EXPECT_EQ(platform::headless::SettingsKey(kSettingsKey)["ClearFlag"], 2u);
     EXPECT_EQ(PendingCommand, kCommandTown);
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{41});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeUnlockNotice});
     // It stays until it has been read.
     Animate(40);
     EXPECT_EQ(TownWindowId, kWindowTalk);
     ReadPage();
     Settle();
-    EXPECT_EQ(TownWindowId, kListMainMenu);
+    EXPECT_EQ(TownWindowId, kWindowMainMenu);
 }
 
 }  // namespace

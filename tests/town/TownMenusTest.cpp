@@ -9,7 +9,7 @@ using namespace towntest;
 class TownMenusTest : public TownTest {
 protected:
     static uint32_t HighlightedCommand() {
-        const MenuItem* menu = TownMenuList(kListMainMenu);
+        const MenuItem* menu = TownMenuList(kWindowMainMenu);
         for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
             if (menu[k].highlight) return k;
         }
@@ -58,7 +58,7 @@ TEST_F(TownMenusTest, CommandsThatCannotBeUsedAreGreyedButStayChoosable) {
     for (const Case& c : cases) {
         Roster(c.roster, c.dead, c.party);
         UpdateMainMenuAvailability();
-        const MenuItem* menu = TownMenuList(kListMainMenu);
+        const MenuItem* menu = TownMenuList(kWindowMainMenu);
         for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
             const bool greyed = std::find(c.greyed.begin(), c.greyed.end(), k) != c.greyed.end();
             EXPECT_EQ(menu[k].attr, greyed ? kAttrGreyed : kAttrNormal) << "roster " << c.roster << " command " << k;
@@ -68,7 +68,7 @@ TEST_F(TownMenusTest, CommandsThatCannotBeUsedAreGreyedButStayChoosable) {
 }
 
 TEST_F(TownMenusTest, TheMainMenuGridAndItsHeadings) {
-    const MenuItem* menu = TownMenuList(kListMainMenu);
+    const MenuItem* menu = TownMenuList(kWindowMainMenu);
     EXPECT_TRUE(Says(menu[0], "冒険に出発する　　　"));
     EXPECT_EQ(menu[0].x, 32u);
     EXPECT_EQ(menu[0].y, 32u);
@@ -82,7 +82,7 @@ TEST_F(TownMenusTest, TheMainMenuGridAndItsHeadings) {
 }
 
 TEST_F(TownMenusTest, TheNameGridHoldsTwoHundredAndFiftyCellsAndItsLabelPairs) {
-    const MenuItem* grid = TownMenuList(20);
+    const MenuItem* grid = TownMenuList(kWindowNameGrid);
     // Item n sits at column n / 10, row n % 10.
     EXPECT_TRUE(Says(grid[0], "あ"));
     EXPECT_TRUE(Says(grid[1], "い"));
@@ -106,7 +106,7 @@ TEST_F(TownMenusTest, TheNameGridHoldsTwoHundredAndFiftyCellsAndItsLabelPairs) {
 }
 
 TEST_F(TownMenusTest, JobNamesFillFiveCellsInThreeColumns) {
-    const MenuItem* jobs = TownMenuList(25);
+    const MenuItem* jobs = TownMenuList(kWindowJobs);
     EXPECT_TRUE(Says(jobs[50], "農夫　　　"));
     EXPECT_EQ(jobs[50].count, 5u);
     EXPECT_EQ(jobs[50].x, 16u * 11);  // column 10
@@ -116,22 +116,22 @@ TEST_F(TownMenusTest, JobNamesFillFiveCellsInThreeColumns) {
 }
 
 TEST_F(TownMenusTest, EnteringTheMenusAgainBringsBackTheFixedTexts) {
-    SetTownItem(36, 9, MenuText(Sjis("ＯＦＦ")), kAttrHeading, 7, 0, kValueNone);
-    TownMenuList(kListMainMenu)[3].attr = kAttrGreyed;
-    EmptyTownItem(kListCreation, 39);
-    EXPECT_FALSE(SetTownItem(15, TownMenuCapacity(15), MenuText(Sjis("は")), kAttrNormal, 0, 0, 0));
+    SetTownItem(kWindowSettings, 9, MenuText(Sjis("ＯＦＦ")), kAttrHeading, 7, 0, kValueNone);
+    TownMenuList(kWindowMainMenu)[3].attr = kAttrGreyed;
+    EmptyTownItem(kWindowCreation, 39);
+    EXPECT_FALSE(SetTownItem(kWindowYesNo, TownMenuCapacity(kWindowYesNo), MenuText(Sjis("は")), kAttrNormal, 0, 0, 0));
     town.BuildMenus();
-    EXPECT_TRUE(Says(TownMenuList(36)[9], "Ｏ　Ｎ"));
-    EXPECT_TRUE(Says(TownMenuList(kListCreation)[39], "決　　定"));
-    EXPECT_EQ(TownMenuList(kListCreation)[39].value, 9);
+    EXPECT_TRUE(Says(TownMenuList(kWindowSettings)[9], "Ｏ　Ｎ"));
+    EXPECT_TRUE(Says(TownMenuList(kWindowCreation)[39], "決　　定"));
+    EXPECT_EQ(TownMenuList(kWindowCreation)[39].value, 9);
     // The main menu is open over the town with the pointer on its starting item.
     Settle();
-    EXPECT_EQ(TownWindowId, kListMainMenu);
-    EXPECT_EQ(Windows[kListMainMenu].x, 144);
-    EXPECT_EQ(Windows[kListMainMenu].y, 144);
+    EXPECT_EQ(TownWindowId, kWindowMainMenu);
+    EXPECT_EQ(Windows[kWindowMainMenu].x, 144);
+    EXPECT_EQ(Windows[kWindowMainMenu].y, 144);
     int px = 0, py = 0;
     platform::GetPointer(px, py);
-    const MenuItem& create = TownMenuList(kListMainMenu)[kCommandCreate];
+    const MenuItem& create = TownMenuList(kWindowMainMenu)[kCommandCreate];
     EXPECT_EQ(px, 144 + static_cast<int>(create.x + 8 * create.count));
     EXPECT_EQ(py, 144 + static_cast<int>(create.y) + 8);
 }
@@ -142,30 +142,31 @@ TEST_F(TownMenusTest, TheTownAnswersTheMenusFromItsState) {
     struct Case {
         uint32_t keeper;
         int32_t facility;
-        uint32_t inn;
+        InnStep inn;
         bool back;
     };
     const Case cases[] = {
-        {0, kNoFacility, 0, false}, {1, 2, 0, true},  {1, kNoFacility, 0, false},
-        {1, kFacilityEnded, 0, false}, {0, 2, 0, false}, {0, kNoFacility, 3, true},
+        {0, kNoFacility, kInnOff, false},    {1, kFacilityMedicineShop, kInnOff, true},
+        {1, kNoFacility, kInnOff, false},    {1, kFacilityEnded, kInnOff, false},
+        {0, kFacilityMedicineShop, kInnOff, false}, {0, kNoFacility, kInnLootOpen, true},
     };
     for (const Case& c : cases) {
         KeeperPictureShown = c.keeper;
         CurrentFacility = c.facility;
         InnState = c.inn;
         EXPECT_EQ(TownCancelGoesBack(), c.back) << c.keeper << " " << c.facility << " " << c.inn;
-        EXPECT_EQ(TownInnScreenShown(), c.inn != 0);
+        EXPECT_EQ(TownInnScreenShown(), c.inn != kInnOff);
     }
-    InnState = 0;
+    InnState = kInnOff;
 
     CurrentFacility = kFacilityEnding;
     EXPECT_EQ(TownTalkEnded(), TalkEnd::FacilityClosed);
     EXPECT_EQ(CurrentFacility, kFacilityEnded);
     EXPECT_EQ(TownTalkEnded(), TalkEnd::FacilityEnded);
-    CurrentFacility = 3;
+    CurrentFacility = kFacilityTemple;
     EXPECT_EQ(TownTalkEnded(), TalkEnd::Plain);
 
-    CurrentFacility = 5;
+    CurrentFacility = kFacilityCastle;
     AudienceDone = 0;
     EXPECT_TRUE(TownKingSpeaks());
     AudienceDone = 1;

@@ -72,7 +72,7 @@ TEST_F(TownScreenTest, TheKeeperPictureIsRedrawnWhereARegionMeetsIt) {
     };
     FillPicture();
     KeeperPictureShown = 1;
-    CurrentFacility = 2;
+    CurrentFacility = kFacilityMedicineShop;
     for (const Case& c : cases) {
         std::memset(Block(WorkBuffer), 0, kScreenBytes);
         ResetRedrawRegions();
@@ -157,18 +157,36 @@ TEST_F(TownScreenTest, TheZoomTakesTwentySevenFramesEachWayAndGivesTheScreenBack
 
 TEST_F(TownScreenTest, TheHelpLineFollowsTheTopWindow) {
     struct Case {
-        uint32_t top, command;
+        WindowId top;
+        uint32_t command;
         int32_t facility;
         uint32_t action, roster, expected;
     };
     constexpr uint32_t kept = 33;  // the index before each case
     const Case cases[] = {
-        {0, 0, -1, 0, 0, 0},      {0, 0, -1, 0, 1, 21},     {1, 1, -1, 0, 1, 2},      {1, 13, -1, 0, 1, 14},
-        {1, 6, -1, 0, 1, kept},   {2, 0, 3, 0, 1, 30},      {2, 0, 1, 0, 1, 30},      {2, 0, 0, 0, 1, kept},
-        {4, 0, 0, 0, 1, 25},      {10, 0, 7, 0, 1, 25},     {14, 5, -1, 0, 1, 6},     {14, 15, -1, 0, 1, 16},
-        {14, 7, -1, 0, 1, kept},  {18, 0, 0, 0, 1, 26},     {18, 0, 7, 0, 1, 27},     {18, 0, 4, 0, 1, 28},
-        {18, 0, 4, 1, 1, 29},     {32, 0, 2, 1, 1, 32},     {32, 0, 2, 2, 1, kept},   {38, 0, -1, 0, 1, 1},
-        {40, 15, -1, 0, 1, 16},   {56, 0, -1, 0, 1, kept},  {60, 0, 0, 0, 1, 36},
+        {kWindowMainMenu, kCommandDepart, kNoFacility, 0, 0, 0},
+        {kWindowMainMenu, kCommandDepart, kNoFacility, 0, 1, 21},
+        {kWindowCharacters, kCommandTown, kNoFacility, 0, 1, 2},
+        {kWindowCharacters, kCommandDelete, kNoFacility, 0, 1, 14},
+        {kWindowCharacters, kCommandSave, kNoFacility, 0, 1, kept},
+        {kWindowDeadList, kCommandDepart, kFacilityTemple, 0, 1, 30},
+        {kWindowDeadList, kCommandDepart, kFacilityWizard, 0, 1, 30},
+        {kWindowDeadList, kCommandDepart, kFacilityWeaponShop, 0, 1, kept},
+        {kWindowWeaponShop, kCommandDepart, kFacilityWeaponShop, 0, 1, 25},
+        {kWindowAcademy, kCommandDepart, kFacilityAcademy, 0, 1, 25},
+        {kWindowTalk, kCommandDissolveParty, kNoFacility, 0, 1, 6},
+        {kWindowTalk, kCommandQuit, kNoFacility, 0, 1, 16},
+        {kWindowTalk, kCommandLoad, kNoFacility, 0, 1, kept},
+        {kWindowItemList, kCommandDepart, kFacilityWeaponShop, 0, 1, 26},
+        {kWindowItemList, kCommandDepart, kFacilityAcademy, 0, 1, 27},
+        {kWindowItemList, kCommandDepart, kFacilityElder, 0, 1, 28},
+        {kWindowItemList, kCommandDepart, kFacilityElder, 1, 1, 29},
+        {kWindowHerbMix, kCommandDepart, kFacilityMedicineShop, 1, 1, 32},
+        {kWindowHerbMix, kCommandDepart, kFacilityMedicineShop, 2, 1, kept},
+        {kWindowScenarios, kCommandDepart, kNoFacility, 0, 1, 1},
+        {kWindowQuit, kCommandQuit, kNoFacility, 0, 1, 16},
+        {kWindowCharacterInfo, kCommandDepart, kNoFacility, 0, 1, kept},
+        {kWindowLuxuryGoods, kCommandDepart, kFacilityWeaponShop, 0, 1, 36},
     };
     for (const Case& c : cases) {
         HelpIndex = kept;
@@ -212,15 +230,15 @@ TEST_F(TownScreenTest, TheScenarioPictureStaysUntilItIsTakenAwayOnce) {
     for (int y = 0; y < 256; ++y) std::memset(layer.pixels + y * layer.pitch, 9, 256);
     platform::UnlockSurface(DisplaySurfaces.FrontLayerSurface);
     std::memset(Block(WorkBuffer), 5, kScreenBytes);
-    ScenarioPictureState = 1;
+    ScenarioPictureState = kScenarioPictureShown;
     BlitTownPicture();
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 48, 96), 9);
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 303, 351), 9);
-    EXPECT_EQ(ScenarioPictureState, 1u);
-    ScenarioPictureState = 2;
+    EXPECT_EQ(ScenarioPictureState, kScenarioPictureShown);
+    ScenarioPictureState = kScenarioPictureLeaving;
     BlitTownPicture();
     EXPECT_EQ(PixelAt(DisplaySurfaces.BackSurface, 48, 96), 5);
-    EXPECT_EQ(ScenarioPictureState, 0u);
+    EXPECT_EQ(ScenarioPictureState, kScenarioPictureNone);
 }
 
 // A portrait sheet: cell k's pixels are 16 + (k + x) mod 16, with a transparent corner.

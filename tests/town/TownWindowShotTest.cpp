@@ -36,7 +36,9 @@ TEST_F(ScreenshotTest, TownWindowWithJapaneseTextFromTheDemoFont) {
 
     ShowTalk(Sjis("ようこそ、ヴェルモランドの町へ。"), kAttrNormal, Sjis("冒険者たちが集う宿屋です。"),
              kAttrHeading, Sjis("何をしますか？"), kAttrHighlight);
-    ASSERT_TRUE(OpenWindow(TalkItems, kWindowTalk, 2, 2, 26, 3, 0, 0, kWindowDisplay, true, false));
+    ASSERT_TRUE(OpenWindow(TalkItems, kWindowTalk,
+                           {.column = 2, .row = 2, .width = 26, .height = 3,
+                            .kind = WindowKind::Display, .horizontal = true}));
     static MenuItem menu[7];
     SetMenuItem(menu[0], Sjis("泊まる"), kAttrNormal, 0, 0, 0);
     SetMenuItem(menu[1], Sjis("話を聞く"), kAttrNormal, 0, 1, 1);
@@ -46,7 +48,8 @@ TEST_F(ScreenshotTest, TownWindowWithJapaneseTextFromTheDemoFont) {
     SetMenuItem(menu[5], MenuCode::RightArrow, kAttrNormal, 7, 4, 5);
     SetEndItem(menu[6]);
     for (int i = 0; i < 40; ++i) DrawWindows();
-    ASSERT_TRUE(OpenWindow(menu, 3, 4, 9, 8, 5, 1, 5, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowFacilities,
+                           {.column = 4, .row = 9, .width = 8, .height = 5, .columns = 1, .rows = 5}));
     for (int i = 0; i < 40; ++i) DrawWindows();
     // The pointer over the second line: the menu input draws it in the cursor colour.
     MouseMode = 1;

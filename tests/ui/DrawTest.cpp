@@ -89,8 +89,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         // Window 3 at pixel (32, 48).
-        Windows[3].x = 32;
-        Windows[3].y = 48;
+        Windows[kWindowFacilities].x = 32;
+        Windows[kWindowFacilities].y = 48;
     }
     MenuItem item{};
 };
@@ -123,8 +123,8 @@ TEST_F(ItemDrawTest, CellsAreDrawnOnlyWhenTheirCornerLiesInARegion) {
 }
 
 TEST_F(ItemDrawTest, TextNearTheScreenEdgeIsClippedOnEverySide) {
-    Windows[3].x = 592;
-    Windows[3].y = 448;
+    Windows[kWindowFacilities].x = 592;
+    Windows[kWindowFacilities].y = 448;
     SetMenuItem(item, Sjis("あいうえお"), kAttrNormal, 0, 0, 0);
     const uint16_t i = SjisPairToGlyph(0x82, 0xA2);
     DrawItemText(item, kAttrNormal, 16, 16, 3, true);  // cells at x 608, 624, 640...

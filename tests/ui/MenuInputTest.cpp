@@ -18,14 +18,16 @@ protected:
         UiTest::SetUp();
     }
     // A K x R menu whose item at grid position p has value p (column-major), cells 2 wide.
-    void MakeGrid(uint32_t id, uint32_t K, uint32_t R) {
+    void MakeGrid(WindowId id, uint32_t K, uint32_t R) {
         items.assign(K * R + 1, MenuItem{});
         for (uint32_t p = 0; p < K * R; ++p) {
             SetMenuItem(items[p], Sjis("ああ"), kAttrNormal, static_cast<int32_t>(3 * (p / R)), static_cast<int32_t>(p % R),
                         static_cast<int32_t>(p));
         }
         SetEndItem(items[K * R]);
-        ASSERT_TRUE(OpenWindow(items.data(), id, 2, 2, 3 * K, R, K, R, kWindowMenu, false, false));
+        ASSERT_TRUE(OpenWindow(items.data(), id,
+                               {.column = 2, .row = 2, .width = 3 * K, .height = R, .columns = K,
+                                .rows = R}));
         Settle();
     }
     static void Settle() {
@@ -66,7 +68,7 @@ protected:
 };
 
 TEST_F(MenuInputTest, HeldDownRepeatsAfterSixteenTicksThenEveryThree) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     ASSERT_EQ(PointedValue(), 0);
     Hold(Key::Down, true);
     std::vector<int> moves;  // frames at which the pointer moved
@@ -88,14 +90,14 @@ TEST_F(MenuInputTest, HeldDownRepeatsAfterSixteenTicksThenEveryThree) {
 }
 
 TEST_F(MenuInputTest, UpAndDownWrapWithinTheColumn) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     EXPECT_EQ(Press(Key::Up), 3);
     EXPECT_EQ(Press(Key::Down), 0);
     EXPECT_EQ(Press(Key::Down), 1);
 }
 
 TEST_F(MenuInputTest, LeftAndRightWrapBetweenTheFirstAndLastColumn) {
-    MakeGrid(5, 2, 8);
+    MakeGrid(kWindowWizard, 2, 8);
     for (int i = 0; i < 3; ++i) Press(Key::Down);
     ASSERT_EQ(PointedValue(), 3);
     EXPECT_EQ(Press(Key::Right), 11);
@@ -104,12 +106,13 @@ TEST_F(MenuInputTest, LeftAndRightWrapBetweenTheFirstAndLastColumn) {
 }
 
 TEST_F(MenuInputTest, WindowKeyValuesBecomeTheChoice) {
-    const struct { uint32_t id; Key key; int32_t value; } cases[] = {
-        {12, Key::Left, 1}, {12, Key::Right, 2}, {31, Key::Left, 4}, {31, Key::Right, 5},
-        {32, Key::Right, 10}, {60, Key::Left, 9}, {36, Key::Left, 10}, {36, Key::Right, 11},
-        {37, Key::Left, 20}, {38, Key::Right, 11}, {48, Key::Up, 16}, {48, Key::Down, 17},
-        {49, Key::Left, 30}, {50, Key::Right, 2}, {54, Key::Left, 7}, {58, Key::Right, 3},
-        {22, Key::Left, 36}, {22, Key::Right, 37},
+    const struct { WindowId id; Key key; int32_t value; } cases[] = {
+        {kWindowStatus, Key::Left, 1}, {kWindowStatus, Key::Right, 2}, {kWindowPassTime, Key::Left, 4},
+        {kWindowPassTime, Key::Right, 5}, {kWindowHerbMix, Key::Right, 10}, {kWindowLuxuryGoods, Key::Left, 9},
+        {kWindowSettings, Key::Left, 10}, {kWindowSettings, Key::Right, 11}, {kWindowAcademyList, Key::Left, 20},
+        {kWindowScenarios, Key::Right, 11}, {kWindowKanaRow, Key::Up, 16}, {kWindowKanaRow, Key::Down, 17},
+        {kWindowArrowPair, Key::Left, 30}, {kWindowMusicPlayer, Key::Right, 2}, {kWindowEquipment, Key::Left, 7},
+        {kWindowVolume, Key::Right, 3}, {kWindowCreation, Key::Left, 36}, {kWindowCreation, Key::Right, 37},
     };
     for (const auto& c : cases) {
         ResetTownWindows();
@@ -124,7 +127,7 @@ TEST_F(MenuInputTest, WindowKeyValuesBecomeTheChoice) {
 }
 
 TEST_F(MenuInputTest, Window53PagesAtTheGridEdges) {
-    MakeGrid(53, 2, 16);
+    MakeGrid(kWindowWarehouse, 2, 16);
     Hold(Key::Left, true);
     input.UpdateInput();
     TownMenuKeyboard();
@@ -141,10 +144,11 @@ TEST_F(MenuInputTest, Window53PagesAtTheGridEdges) {
 }
 
 TEST_F(MenuInputTest, AHeldConfirmChoosesOnlyAfterItWasReleased) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     Hold(Key::Enter, true);
     ResetTownWindows();
-    ASSERT_TRUE(OpenWindow(items.data(), 5, 2, 2, 3, 4, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(items.data(), kWindowWizard,
+                           {.column = 2, .row = 2, .width = 3, .height = 4, .columns = 1, .rows = 4}));
     for (int i = 0; i < 12; ++i) {
         Frame();
         EXPECT_EQ(MenuChoice, -1) << "frame " << i;
@@ -157,7 +161,7 @@ TEST_F(MenuInputTest, AHeldConfirmChoosesOnlyAfterItWasReleased) {
 }
 
 TEST_F(MenuInputTest, ConfirmOverNoItemChoosesNothingButCancelStillAnswers) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     MouseMode = 1;
     headless::SetPointer(40, 40);  // inside the window's box, over no item
     Frame();
@@ -180,13 +184,13 @@ TEST_F(MenuInputTest, ConfirmOverNoItemChoosesNothingButCancelStillAnswers) {
 }
 
 TEST_F(MenuInputTest, AClickChoosesTheItemUnderThePointer) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     MouseMode = 1;
-    const WindowRecord& w = Windows[5];
+    const WindowRecord& w = Windows[kWindowWizard];
     headless::SetPointer(w.x + static_cast<int>(items[2].x) + 8, w.y + static_cast<int>(items[2].y) + 8);
     Frame();
     EXPECT_EQ(items[2].highlight, 1u);
-    EXPECT_EQ(Windows[5].currentValue, 2u);
+    EXPECT_EQ(Windows[kWindowWizard].currentValue, 2u);
     MouseButtons = kMouseLeft;
     input.UpdateInput();
     TownMenuKeyboard();
@@ -195,7 +199,7 @@ TEST_F(MenuInputTest, AClickChoosesTheItemUnderThePointer) {
 }
 
 TEST_F(MenuInputTest, NothingIsChosenWhileTheTopWindowIsBusyOrInMessageMode) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     SubState = kSubStateMessage;
     Hold(Key::Down, true);
     Frame();
@@ -208,10 +212,10 @@ TEST_F(MenuInputTest, MovesSoundAndTheYesNoWindowCancelsQuietly) {
     MakeGrid(kWindowYesNo, 1, 2);
     PlayedEffects();
     Press(Key::Down);
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{36});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeCursorMove});
     Hold(Key::Escape, true);
     Frame();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{1});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeNo});
     Hold(Key::Escape, false);
     Frame();
     MouseMode = 1;
@@ -220,13 +224,13 @@ TEST_F(MenuInputTest, MovesSoundAndTheYesNoWindowCancelsQuietly) {
     Frame();
     MouseButtons = kMouseLeft;
     Frame();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
 }
 
 TEST_F(MenuInputTest, TheHoverHighlightIsPutBackOnItsOwnPage) {
-    MakeGrid(5, 1, 4);
+    MakeGrid(kWindowWizard, 1, 4);
     MouseMode = 1;
-    const WindowRecord& w = Windows[5];
+    const WindowRecord& w = Windows[kWindowWizard];
     const int x = w.x + static_cast<int>(items[1].x), y = w.y + static_cast<int>(items[1].y);
     const uint16_t a = items[1].glyph[0];
     PageFlag = 0;

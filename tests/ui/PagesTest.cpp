@@ -12,7 +12,9 @@ protected:
         SetEndItem(menu[1]);
     }
     static void OpenTalk() {
-        ASSERT_TRUE(OpenWindow(TalkItems, kWindowTalk, 4, 20, 20, 3, 0, 0, kWindowDisplay, true, false));
+        ASSERT_TRUE(OpenWindow(TalkItems, kWindowTalk,
+                               {.column = 4, .row = 20, .width = 20, .height = 3,
+                                .kind = WindowKind::Display, .horizontal = true}));
     }
     static void Settle() {
         for (int i = 0; i < 40 && (Windows[TownWindowId].flags & kWindowBusy); ++i) DrawWindows();
@@ -60,7 +62,7 @@ TEST_F(PagesTest, APressWhileAWindowOpensSoundsButDoesNotTurnThePage) {
     SetMessagePage(Sjis("三"), kAttrNormal, nullptr, 0, nullptr, 0, 2);
     PlayedEffects();
     Click();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
     EXPECT_EQ(CurrentMessagePage, 0u);
     Settle();
     Click();
@@ -82,35 +84,36 @@ TEST_F(PagesTest, TheKingTurnsToHisSecondPageWithHisOwnSound) {
     Settle();
     Click();
     Settle();
-    EXPECT_EQ(PlayedEffects(), (std::vector<int>{9, 39}));
+    EXPECT_EQ(PlayedEffects(), (std::vector<int>{kSeChoose, kSeChime}));
     town.kingSpeaks = false;
     Click();
-    EXPECT_EQ(PlayedEffects(), std::vector<int>{9});
+    EXPECT_EQ(PlayedEffects(), std::vector<int>{kSeChoose});
 }
 
 TEST_F(PagesTest, TheRememberedWindowOpensOnceTheLastPageHasSettled) {
     OpenTalk();
     Settle();
-    RememberWindowForReopen(menu, 7, 2, 2, 4, 1, 1, 1, kWindowMenu, false, false);
+    RememberWindowForReopen(menu, kWindowTemple,
+                            {.column = 2, .row = 2, .width = 4, .height = 1, .columns = 1, .rows = 1});
     SetMessagePage(Sjis("終"), kAttrNormal, nullptr, 0, nullptr, 0, 0);
     Click();
     EXPECT_EQ(CurrentMessagePage, 1u);
     for (int i = 0; i < 3 && WindowStackDepth == 1; ++i) PageFrame(false);
     EXPECT_EQ(SubState, 0);
-    EXPECT_EQ(TownWindowId, 7u);
+    EXPECT_EQ(TownWindowId, kWindowTemple);
     EXPECT_FALSE(ReopenWindowPending());
 }
 
 TEST_F(PagesTest, AFacilityClosingGreysItsWindowsWhenThePagesEnd) {
     town.talkEnd = TalkEnd::FacilityClosed;
-    Windows[3].flags = kWindowIsMenu;
-    Windows[9].flags = kWindowIsMenu;
+    Windows[kWindowFacilities].flags = kWindowIsMenu;
+    Windows[kWindowDojo].flags = kWindowIsMenu;
     SetMessagePage(nullptr, 0, nullptr, 0, nullptr, 0, 0);
     CurrentMessagePage = 1;
     MessagePagesFrame();
     EXPECT_EQ(SubState, 0);
-    EXPECT_EQ(Windows[3].flags, kWindowGreyed);
-    EXPECT_EQ(Windows[9].flags, kWindowGreyed);
+    EXPECT_EQ(Windows[kWindowFacilities].flags, kWindowGreyed);
+    EXPECT_EQ(Windows[kWindowDojo].flags, kWindowGreyed);
 }
 
 }  // namespace

@@ -38,18 +38,24 @@ protected:
 };
 
 TEST_F(WindowsTest, VerticalAndHorizontalOpeningSteps) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     EXPECT_EQ(OpenSteps(5), (std::vector<int>{-1, -1, 0, 1, 2, 3, 3}));
-    EXPECT_EQ(Windows[5].flags & kWindowBusy, 0);
-    EXPECT_EQ(Windows[5].countdown, 2u);
-    ASSERT_TRUE(OpenWindow(menu, 6, 10, 2, 5, 3, 1, 4, kWindowMenu, true, false));
+    EXPECT_EQ(Windows[kWindowWizard].flags & kWindowBusy, 0);
+    EXPECT_EQ(Windows[kWindowWizard].countdown, 2u);
+    ASSERT_TRUE(OpenWindow(menu, kWindowMedicineShop,
+                           {.column = 10, .row = 2, .width = 5, .height = 3, .columns = 1, .rows = 4,
+                            .horizontal = true}));
     EXPECT_EQ(OpenSteps(6), (std::vector<int>{-1, -1, 0, 1, 3, 5, 5}));
-    ASSERT_TRUE(OpenWindow(menu, 7, 10, 10, 4, 3, 1, 4, kWindowMenu, true, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowTemple,
+                           {.column = 10, .row = 10, .width = 4, .height = 3, .columns = 1, .rows = 4,
+                            .horizontal = true}));
     EXPECT_EQ(OpenSteps(7), (std::vector<int>{-1, -1, 0, 2, 4, 4}));
 }
 
 TEST_F(WindowsTest, OpeningDrawsTheFrameAndThenTheItems) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 4, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 4, .columns = 1, .rows = 4}));
     OpenSteps(5);
     // Frame tiles at (32, 32): top-left tile colour 10, top edge 11, fill 17, bottom-right 22.
     EXPECT_EQ(WorkAt(32, 32), 10);
@@ -65,31 +71,37 @@ TEST_F(WindowsTest, ClosingRunsDownAndWakesTheWindowBelow) {
     MenuItem talk[2];
     SetMenuItem(talk[0], Sjis("やあ"), kAttrNormal, 0, 0, -1);
     SetEndItem(talk[1]);
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     OpenSteps(5);
-    ASSERT_TRUE(OpenWindow(talk, kWindowTalk, 10, 2, 6, 2, 0, 0, kWindowDisplay, true, false));
-    EXPECT_TRUE(Windows[5].flags & kWindowRedraw) << "the covered window is drawn again greyed";
+    ASSERT_TRUE(OpenWindow(talk, kWindowTalk,
+                           {.column = 10, .row = 2, .width = 6, .height = 2,
+                            .kind = WindowKind::Display, .horizontal = true}));
+    EXPECT_TRUE(Windows[kWindowWizard].flags & kWindowRedraw) << "the covered window is drawn again greyed";
     OpenSteps(kWindowTalk);
-    ASSERT_TRUE(OpenWindow(menu, 9, 20, 10, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowDojo,
+                           {.column = 20, .row = 10, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     OpenSteps(9);
     // Closing the top menu uncovers the talk window, which closes by itself, then the menu.
-    Windows[9].flags |= kWindowClosing;
+    Windows[kWindowDojo].flags |= kWindowClosing;
     std::vector<uint32_t> depths;
     for (int frame = 0; frame < 60 && WindowStackDepth > 1; ++frame) {
         DrawWindows();
         if (depths.empty() || depths.back() != WindowStackDepth) depths.push_back(WindowStackDepth);
     }
     EXPECT_EQ(depths, (std::vector<uint32_t>{3, 2, 1}));
-    EXPECT_EQ(TownWindowId, 5u);
-    EXPECT_TRUE(Windows[5].flags & kWindowRedraw);
+    EXPECT_EQ(TownWindowId, kWindowWizard);
+    EXPECT_TRUE(Windows[kWindowWizard].flags & kWindowRedraw);
 }
 
 TEST_F(WindowsTest, VerticalCloseStepsDownToZeroThenPops) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     OpenSteps(5);
-    ASSERT_TRUE(OpenWindow(menu, 6, 2, 12, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowMedicineShop,
+                           {.column = 2, .row = 12, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     OpenSteps(6);
-    Windows[6].flags |= kWindowClosing;
+    Windows[kWindowMedicineShop].flags |= kWindowClosing;
     std::vector<int> steps;
     for (int frame = 0; frame < 20 && WindowStackDepth == 2; ++frame) {
         DrawWindows();
@@ -100,11 +112,15 @@ TEST_F(WindowsTest, VerticalCloseStepsDownToZeroThenPops) {
 }
 
 TEST_F(WindowsTest, HorizontalCloseWaitsForThePictureZoom) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 5, 3, 1, 4, kWindowMenu, true, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 5, .height = 3, .columns = 1, .rows = 4,
+                            .horizontal = true}));
     OpenSteps(5);
-    ASSERT_TRUE(OpenWindow(menu, 6, 2, 12, 5, 3, 1, 4, kWindowMenu, true, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowMedicineShop,
+                           {.column = 2, .row = 12, .width = 5, .height = 3, .columns = 1, .rows = 4,
+                            .horizontal = true}));
     OpenSteps(6);
-    Windows[6].flags |= kWindowClosing;
+    Windows[kWindowMedicineShop].flags |= kWindowClosing;
     town.zoomRunning = true;  // a zoom-out runs
     std::vector<int> steps;
     for (int frame = 0; frame < 12; ++frame) {
@@ -120,13 +136,17 @@ TEST_F(WindowsTest, HorizontalCloseWaitsForThePictureZoom) {
 
 TEST_F(WindowsTest, NearTheEdgeTheCloseRegionIsClippedNotWrittenOutside) {
     // A one-cell window at the left edge: its closing region starts left of the screen.
-    ASSERT_TRUE(OpenWindow(menu, 5, 0, 0, 1, 1, 1, 1, kWindowMenu, true, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 0, .row = 0, .width = 1, .height = 1, .columns = 1, .rows = 1,
+                            .horizontal = true}));
     OpenSteps(5);
-    ASSERT_TRUE(OpenWindow(menu, 6, 38, 28, 1, 1, 1, 1, kWindowMenu, true, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowMedicineShop,
+                           {.column = 38, .row = 28, .width = 1, .height = 1, .columns = 1, .rows = 1,
+                            .horizontal = true}));
     OpenSteps(6);
-    Windows[6].flags |= kWindowClosing;
+    Windows[kWindowMedicineShop].flags |= kWindowClosing;
     for (int frame = 0; frame < 10 && WindowStackDepth == 2; ++frame) DrawWindows();
-    Windows[5].flags |= kWindowClosing;
+    Windows[kWindowWizard].flags |= kWindowClosing;
     for (int frame = 0; frame < 10 && WindowStackDepth == 1; ++frame) DrawWindows();
     EXPECT_EQ(WindowStackDepth, 0u);
     // The blits themselves clamp every side.
@@ -135,11 +155,12 @@ TEST_F(WindowsTest, NearTheEdgeTheCloseRegionIsClippedNotWrittenOutside) {
 }
 
 TEST_F(WindowsTest, RegionsLiveOneOrTwoFrames) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 3, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 3, .columns = 1, .rows = 4}));
     OpenSteps(5);
     DrawWindows();
     EXPECT_FALSE(AnyRedrawRegionActive());
-    MarkWindowForRedraw(5, 0);
+    MarkWindowForRedraw(kWindowWizard, 0);
     EXPECT_EQ(RedrawRegions[2].left, 32);
     EXPECT_EQ(RedrawRegions[2].right, 32 + 5 * 16);
     EXPECT_EQ(RedrawRegions[2].bottom, 32 + 4 * 16);
@@ -160,13 +181,15 @@ TEST_F(WindowsTest, SlotOneIsHandedOutWhenTheOthersAreBusy) {
     SetRedrawRegion(0, 1, 0, 1, 4);
     SetRedrawRegion(5, 6, 5, 6, 1);
     EXPECT_EQ(FindFreeRegionSlot(), 1u);
-    MarkWindowRectForRedraw(5, 2, 2);
-    EXPECT_EQ(RedrawRegions[1].left, Windows[5].x) << "the region in slot 1 is replaced";
+    MarkWindowRectForRedraw(kWindowWizard, 2, 2);
+    EXPECT_EQ(RedrawRegions[1].left, Windows[kWindowWizard].x) << "the region in slot 1 is replaced";
 }
 
 TEST_F(WindowsTest, MenusPutThePointerOnTheirStartItem) {
     menu[2].highlight = 1;
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 4, 1, 4, kWindowMenu, false, true));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 4, .columns = 1, .rows = 4,
+                            .findHighlight = true}));
     EXPECT_EQ(menu[2].highlight, 0u);
     int x = 0, y = 0;
     platform::GetPointer(x, y);
@@ -176,21 +199,23 @@ TEST_F(WindowsTest, MenusPutThePointerOnTheirStartItem) {
 }
 
 TEST_F(WindowsTest, OpeningIsRefusedPastTheTableOrTwice) {
-    EXPECT_FALSE(OpenWindow(menu, kWindowCount, 0, 0, 1, 1, 1, 1, kWindowMenu, false, false));
-    ASSERT_TRUE(OpenWindow(menu, 5, 0, 0, 1, 1, 1, 1, kWindowMenu, false, false));
-    EXPECT_FALSE(OpenWindow(menu, 5, 0, 0, 1, 1, 1, 1, kWindowMenu, false, false));
+    const WindowPlacement cell{.width = 1, .height = 1, .columns = 1, .rows = 1};
+    EXPECT_FALSE(OpenWindow(menu, static_cast<WindowId>(kWindowCount), cell));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard, cell));
+    EXPECT_FALSE(OpenWindow(menu, kWindowWizard, cell));
     EXPECT_EQ(WindowStackDepth, 1u);
-    for (uint32_t id = 6; id < kWindowCount; ++id) {
-        ASSERT_TRUE(OpenWindow(menu, id, 0, 0, 1, 1, 1, 1, kWindowMenu, false, false));
+    for (uint32_t id = kWindowMedicineShop; id < kWindowCount; ++id) {
+        ASSERT_TRUE(OpenWindow(menu, static_cast<WindowId>(id), cell));
     }
     EXPECT_EQ(WindowStackDepth, kWindowCount - 5);
 }
 
 TEST_F(WindowsTest, MessageModeGreysTheMenus) {
-    ASSERT_TRUE(OpenWindow(menu, 5, 2, 2, 4, 4, 1, 4, kWindowMenu, false, false));
+    ASSERT_TRUE(OpenWindow(menu, kWindowWizard,
+                           {.column = 2, .row = 2, .width = 4, .height = 4, .columns = 1, .rows = 4}));
     OpenSteps(5);
     SubState = kSubStateMessage;
-    MarkWindowForRedraw(5, 0);
+    MarkWindowForRedraw(kWindowWizard, 0);
     DrawWindows();
     EXPECT_EQ(WorkAt(32, 32), 10 + 3 * 6) << "the inactive frame block from row 48";
     EXPECT_EQ(GlyphIn(Back(), 48, 48, kAttrGreyed), SjisPairToGlyph(0x82, 0xCD));

@@ -1,0 +1,28 @@
+#pragma once
+// The numbers of the sound effects and of the fixed pieces of the music table, each with one
+// name. Effects are played by number (PlaySe); music is asked for by music table entry.
+
+// Sound effects (0..78), by what the game plays them for.
+enum SeId : int {
+    kSeYes = 0,           // a question answered yes
+    kSeNo = 1,            // answered no, or a cancel in the yes/no window
+    kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
+    kSeCursorMove = 36,   // the keys move the pointer onto another menu item
+    kSeChime = 39,        // the king's page, the years notice, the title intro skipped
+    kSeUnlockNotice = 41, // scenarios and the sound mode added
+    kSeRefusal = 42,      // a command that cannot be carried out
+    kSeSwordToggle = 74,  // a double click turns the swords on or off
+};
+
+// Fixed entries of the music table.
+enum BgmId : int {
+    kBgmTitle = 29,
+    kBgmTown = 30,
+    kBgmTownView = 31,  // or the entry after it, at random
+    kBgmInn = 36,
+    kBgmEnding = 85,
+    kBgmCredits = 86,
+    kBgmOpening = 90,
+};
+// How many pieces the town view chooses from, from kBgmTownView on.
+constexpr int kBgmTownViewPieces = 2;
