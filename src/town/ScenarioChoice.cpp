@@ -21,6 +21,7 @@
 #include "script/ScenarioLoader.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundIds.h"
 #include "town/TownFrameSteps.h"
 #include "town/TownMenus.h"
 #include "town/TownPending.h"
@@ -40,8 +41,8 @@ char ChosenScenarioFile[kScenarioFileNameBytes] = {};
 
 namespace {
 
-constexpr uint32_t kListWindow = 38;
-constexpr uint32_t kDescriptionWindow = 39;
+constexpr WindowId kListWindow = kWindowScenarios;
+constexpr WindowId kDescriptionWindow = kWindowScenarioText;
 constexpr uint32_t kListRows = 5;
 constexpr uint32_t kExtraRow = 5;
 constexpr uint32_t kCancelItem = 6;
@@ -55,7 +56,6 @@ constexpr uint32_t kRowGlyphs = 16;
 constexpr uint32_t kDescriptionLines = 29;
 constexpr uint16_t kMarkPicture = 0xFFFD;
 constexpr uint32_t kExtraAttr = 240;
-constexpr uint32_t kSeRefusal = 42;
 constexpr uint32_t kClearedBitsForExtra = 10;
 constexpr uint32_t kTitleSkip = 6;  // a numbering prefix before the colon
 constexpr uint16_t kTextEnd = 0x8000;
@@ -164,16 +164,18 @@ void WriteNumber(uint32_t item, uint32_t number) {
 void TalkAt(const char* text, uint32_t attr, int32_t column, int32_t row, uint32_t width) {
     ShowTalk(MenuText(Sjis(text)), attr, MenuText(static_cast<const char*>(nullptr)), 0,
              MenuText(static_cast<const char*>(nullptr)), 0);
-    OpenWindow(TalkItems, kWindowTalk, column, row, width, 1, 0, 0, kWindowDisplay, true, false);
+    OpenWindow(TalkItems, kWindowTalk,
+               {.column = column, .row = row, .width = width, .height = 1, .kind = WindowKind::Display,
+                .horizontal = true});
 }
 
 void ChooseEntry(uint32_t index, int32_t column) {
     if (index >= ScenarioCount) return;
     std::memcpy(ChosenScenarioFile, ScenarioList[index], kScenarioFileNameBytes);
     ShowScenarioDescription(index);
-    OpenWindow(TownMenuList(kDescriptionWindow), kDescriptionWindow, column, 6, 16, 10, 0, 0, kWindowDisplay, false,
-               false);
-    ScenarioPictureState = 1;
+    OpenWindow(TownMenuList(kDescriptionWindow), kDescriptionWindow,
+               {.column = column, .row = 6, .width = 16, .height = 10, .kind = WindowKind::Display});
+    ScenarioPictureState = kScenarioPictureShown;
     if (GameTownScreen != nullptr) GameTownScreen->ShowPicture(ChosenScenarioFile);
 }
 
@@ -216,7 +218,7 @@ void DescriptionShown() {
 
 // The scenario loader's way back into the town: a map named the town.
 void EnterTownFromScenario() {
-    InnState = 1;
+    InnState = kInnPending;
     TownFadeIn.requested = 1;
     if (GameTownScreen != nullptr) GameTownScreen->Enter();
     GameMode = kModeTown;
@@ -415,8 +417,9 @@ void ShowScenarioDescription(uint32_t index) {
 
 void OpenScenarioList() {
     BuildScenarioList(ScenarioPage);
-    OpenWindow(TownMenuList(kListWindow), kListWindow, 2, 8, 17, ScenarioCount < 7 ? 7 : 8, 1, 7, kWindowMenu, false,
-               false);
+    // With page arrows the list is one cell taller; it always has seven rows.
+    OpenWindow(TownMenuList(kListWindow), kListWindow,
+               {.column = 2, .row = 8, .width = 17, .height = ScenarioCount < 7 ? 7u : 8u, .columns = 1, .rows = 7});
 }
 
 void HandleScenarioWindows() {
@@ -436,7 +439,7 @@ void DepartOnScenario() {
     GameMode = kModeTransition;
     LoadMagicGraphics();
     LoadSpellFrameTables();
-    ScenarioPictureState = 0;
+    ScenarioPictureState = kScenarioPictureNone;
     std::memset(Saved.scenarioArchive, 0, sizeof Saved.scenarioArchive);
     std::memcpy(Saved.scenarioArchive, ChosenScenarioFile, std::min(sizeof Saved.scenarioArchive, sizeof ChosenScenarioFile));
     if (StartScenario(kStartNew) != 0) {

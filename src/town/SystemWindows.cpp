@@ -15,6 +15,7 @@
 #include "script/ScenarioLoader.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundIds.h"
 #include "town/TownMenuLinks.h"
 #include "town/TownMenus.h"
 #include "town/TownPending.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kSettingsWindow = 36;
-constexpr uint32_t kSeYes = 0;
-constexpr uint32_t kSeRefusal = 42;
+constexpr WindowId kSettingsWindow = kWindowSettings;
 constexpr uint32_t kFirstStateItem = 9;
 constexpr uint32_t kSoundModeItem = 5;
 constexpr uint16_t kSpeedBitsShift = 7;
@@ -84,7 +83,9 @@ void SettingsChoice(int32_t value) {
         case kSoundMode: OpenMusicPlayer(); break;
         case kDiscExchange:
             ShowTalk(Text("対応したＣＤに入れ替えて下さい。"), kAttrNormal, kNoText, 0, kNoText, 0);
-            OpenWindow(TalkItems, kWindowTalk, 11, 14, 16, 1, 0, 0, kWindowDisplay, true, false);
+            OpenWindow(TalkItems, kWindowTalk,
+                       {.column = 11, .row = 14, .width = 16, .height = 1, .kind = WindowKind::Display,
+                        .horizontal = true});
             SetMessagePage(kNoText, 0, kNoText, 0, kNoText, 0, 0);
             PlaySe(kSeYes, false);
             StopAllBgm();
@@ -98,22 +99,24 @@ void SettingsChoice(int32_t value) {
 void AskAboutSlot(const char* line1, int32_t slot) {
     g_chosenSlot = static_cast<uint32_t>(slot);
     ShowTalk(Text(line1), kAttrNormal, Text("よろしいですか？"), kAttrNormal, kNoText, 0);
-    OpenWindow(TalkItems, kWindowTalk, 13, slot + 9, 8, 2, 0, 0, kWindowDisplay, true, false);
+    OpenWindow(TalkItems, kWindowTalk,
+               {.column = 13, .row = slot + 9, .width = 8, .height = 2, .kind = WindowKind::Display,
+                .horizontal = true});
 }
 
-void SlotChoice(uint32_t window, int32_t value) {
+void SlotChoice(WindowId window, int32_t value) {
     if (value == kSlotMenuCancel) {
         Windows[window].flags |= kWindowClosing;
         LastCancelledWindow = static_cast<int32_t>(window);
         return;
     }
     if (value < 0 || value >= static_cast<int32_t>(kSaveSlots)) return;
-    if (window == kSaveWindowId) {
+    if (window == kWindowSave) {
         AskAboutSlot("セーブを行います", value);
         return;
     }
     // A slot never saved cannot be loaded.
-    const MenuItem* items = TownMenuList(kLoadWindowId);
+    const MenuItem* items = TownMenuList(kWindowLoad);
     for (uint32_t i = 0; i < kSlotMenuItems && items[i].glyph[0] != 0xFFFF; ++i) {
         if (items[i].value == value && items[i].attr == kAttrHeading) return;
     }
@@ -139,7 +142,7 @@ void ResumeScenario() {
 
 void LoadChosenSlot() {
     // No longer a menu: it closes behind the question.
-    Windows[kLoadWindowId].flags = static_cast<uint16_t>((Windows[kLoadWindowId].flags & ~kWindowIsMenu) | kWindowGreyed);
+    Windows[kWindowLoad].flags = static_cast<uint16_t>((Windows[kWindowLoad].flags & ~kWindowIsMenu) | kWindowGreyed);
     if (!LoadGame(g_chosenSlot)) {
         PlaySe(kSeRefusal, false);
         return;
@@ -169,8 +172,8 @@ void OpenSystemSettings() {
     } else {
         SetTownItem(kSettingsWindow, kSoundModeItem, Text("　　　　　　　"), kAttrNormal, 0, 5, kValueNone);
     }
-    OpenWindow(TownMenuList(kSettingsWindow), kSettingsWindow, 13, 19, 12, 6, 1, soundMode ? 6 : 5, kWindowMenu,
-               false, false);
+    OpenWindow(TownMenuList(kSettingsWindow), kSettingsWindow,
+               {.column = 13, .row = 19, .width = 12, .height = 6, .columns = 1, .rows = soundMode ? 6u : 5u});
 }
 
 void CommitSystemSettings() {
@@ -192,8 +195,8 @@ void CommitSystemSettings() {
 void AnswerSaveOrLoad() {
     if (PendingCommand == kCommandSave) {
         SaveGame(g_chosenSlot, kSavedInTown);
-        BuildSaveSlotMenu(TownMenuList(kSaveWindowId), SlotMenu::Save);
-        MarkWindowForRedraw(kSaveWindowId, 0);
+        BuildSaveSlotMenu(TownMenuList(kWindowSave), SlotMenu::Save);
+        MarkWindowForRedraw(kWindowSave, 0);
     } else if (PendingCommand == kCommandLoad) {
         LoadChosenSlot();
     }
@@ -202,10 +205,10 @@ void AnswerSaveOrLoad() {
 uint32_t ChosenSaveSlot() { return g_chosenSlot; }
 
 void HandleSystemWindows() {
-    const uint32_t top = TownWindowId;
+    const WindowId top = TownWindowId;
     if (top == kSettingsWindow) {
         SettingsChoice(MenuChoice);
-    } else if (top == kSaveWindowId || top == kLoadWindowId) {
+    } else if (top == kWindowSave || top == kWindowLoad) {
         SlotChoice(top, MenuChoice);
     }
 }

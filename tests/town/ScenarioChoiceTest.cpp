@@ -22,8 +22,8 @@ namespace {
 
 using datakit::ArchiveMember;
 
-constexpr uint32_t kList = 38;
-constexpr uint32_t kDescription = 39;
+constexpr WindowId kList = kWindowScenarios;
+constexpr WindowId kDescription = kWindowScenarioText;
 
 std::vector<uint8_t> StartMember(const std::string& title, std::vector<uint16_t> description, uint8_t flags = 0,
                                  const std::string& firstMap = "MAP01.MAP") {
@@ -74,7 +74,7 @@ protected:
         }
     }
 
-    static const MenuItem& Item(uint32_t window, uint32_t index) { return TownMenuList(window)[index]; }
+    static const MenuItem& Item(WindowId window, uint32_t index) { return TownMenuList(window)[index]; }
     static std::string Names() {
         std::string all;
         for (uint32_t i = 0; i < ScenarioCount; ++i) all += std::string(ScenarioList[i]) + " ";
@@ -188,8 +188,9 @@ TEST_F(ScenarioChoiceTest, SavingAndLoadingFromTheSystemWindowRoundTripASlot) {
     MakeParty({});
     Saved.roster[0].gold = 777;
     PendingCommand = kCommandSave;
-    BuildSaveSlotMenu(TownMenuList(kSaveWindowId), SlotMenu::Save);
-    ASSERT_TRUE(OpenWindow(TownMenuList(kSaveWindowId), kSaveWindowId, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false));
+    BuildSaveSlotMenu(TownMenuList(kWindowSave), SlotMenu::Save);
+    ASSERT_TRUE(OpenWindow(TownMenuList(kWindowSave), kWindowSave,
+                           {.column = 5, .row = 8, .width = 28, .height = 12, .columns = 1, .rows = 11}));
     MenuChoice = 3;
     HandleSystemWindows();
     EXPECT_EQ(ChosenSaveSlot(), 3u);
@@ -200,8 +201,9 @@ TEST_F(ScenarioChoiceTest, SavingAndLoadingFromTheSystemWindowRoundTripASlot) {
     Saved.roster[0].gold = 5;
     ResetTownWindows();
     PendingCommand = kCommandLoad;
-    BuildSaveSlotMenu(TownMenuList(kLoadWindowId), SlotMenu::Load);
-    ASSERT_TRUE(OpenWindow(TownMenuList(kLoadWindowId), kLoadWindowId, 5, 8, 28, 12, 1, 11, kWindowMenu, false, false));
+    BuildSaveSlotMenu(TownMenuList(kWindowLoad), SlotMenu::Load);
+    ASSERT_TRUE(OpenWindow(TownMenuList(kWindowLoad), kWindowLoad,
+                           {.column = 5, .row = 8, .width = 28, .height = 12, .columns = 1, .rows = 11}));
     // A slot never saved offers nothing.
     MenuChoice = 4;
     HandleSystemWindows();
@@ -211,7 +213,7 @@ TEST_F(ScenarioChoiceTest, SavingAndLoadingFromTheSystemWindowRoundTripASlot) {
     AnswerSaveOrLoad();
     EXPECT_EQ(Saved.roster[0].gold, 777u);
     EXPECT_EQ(GameLoaded, 1u);
-    EXPECT_EQ(Windows[kLoadWindowId].flags & kWindowIsMenu, 0) << "the load window closes behind the question";
+    EXPECT_EQ(Windows[kWindowLoad].flags & kWindowIsMenu, 0) << "the load window closes behind the question";
 }
 
 TEST_F(ScenarioChoiceTest, SettingsCommitOnlyWhatChanged) {
@@ -219,7 +221,7 @@ TEST_F(ScenarioChoiceTest, SettingsCommitOnlyWhatChanged) {
     BgmFlag = 1;
     EfcFlag = 0;
     OpenSystemSettings();
-    TownWindowId = 36;
+    TownWindowId = kWindowSettings;
     for (int32_t value : {10, 11, 14}) {  // help off and on again, effects on
         MenuChoice = value;
         HandleSystemWindows();
