@@ -1,5 +1,7 @@
 #include "field/FieldPending.h"
 
+#include "script/ScenarioState.h"
+
 // PENDING: every function here stands in for field play that is not built yet.
 bool FieldWipeRunning() { return false; }
 bool FieldWipeInRequested() { return false; }
@@ -22,11 +24,13 @@ void FieldEndScrollStep() {}
 void FieldHalfRateStep() {}
 void FieldDashToggleStep() {}
 void FieldRotationCooldownStep() {}
-bool NextMapRequested() { return false; }
-const char* NextMapName() { return ""; }
 bool PartyAskedToLeave() { return false; }
-bool ScenarioRestarted() { return false; }
-void ClearScenarioRestart() {}
 bool BuildDissolveMasks(FieldMap&) { return true; }
 void ResetFieldWindowStack() {}
 void ResetFieldScrollStep() {}
+
+// The pending map change and the restart mark, as scripts and doors leave them.
+bool NextMapRequested() { return (NextMapRequest.transition & kTransitionLoadRequested) != 0; }
+const char* NextMapName() { return NextMapRequest.name; }
+bool ScenarioRestarted() { return ScenarioChange.restarted != 0; }
+void ClearScenarioRestart() { ScenarioChange.restarted = 0; }

@@ -32,9 +32,10 @@ void FieldEndScrollStep();
 void FieldHalfRateStep();
 void FieldDashToggleStep();
 void FieldRotationCooldownStep();
-// PENDING: the pending map change and the leave request; none pending.
+// The pending map change (the load-requested bit of NextMapRequest) and its member name.
 bool NextMapRequested();
 const char* NextMapName();
+// PENDING: the leave request; none pending.
 bool PartyAskedToLeave();
 // PENDING: the dissolve masks of the field map; nothing to build until the renderer exists.
 class FieldMap;
@@ -43,6 +44,6 @@ bool BuildDissolveMasks(FieldMap& map);
 void ResetFieldWindowStack();
 // PENDING: the party's movement step: no step left, no scroll direction.
 void ResetFieldScrollStep();
-// PENDING: the restart flag of the scenario; never raised.
+// The restart mark of the scenario: the frame ends after the script step.
 bool ScenarioRestarted();
 void ClearScenarioRestart();

@@ -1,4 +1,301 @@
 #include "script/ScriptEngine.h"
 
+#include <array>
+#include <cstring>
+
+#include "engine/BlockLock.h"
+#include "gamedata/SavedState.h"
+#include "script/ScenarioState.h"
+#include "script/ScriptLog.h"
+#include "script/ScriptOpcodes.h"
+
 ScriptRunState ScriptRun;
 ScriptEngine* GameScriptEngine = nullptr;
+
+namespace {
+
+constexpr int32_t kNowhere = INT32_MIN;  // a memory operand that names no word
+
+}  // namespace
+
+ScriptEngine::ScriptEngine() {
+    // A block that cannot be had leaves Run refusing to run, as a failed lock does.
+    scenarioData.Allocate(kScenarioDataBytes);
+    startMember.Allocate(kStartMemberBytes);
+    texts.Allocate(kTextBytes);
+    ScriptRun.mainPc = 0;
+    ScriptRun.messagePc = -1;
+}
+
+const ScriptEngine::Handler* ScriptEngine::Handlers() {
+    static const std::array<Handler, script::kOpcodeCount> table = [] {
+        std::array<Handler, script::kOpcodeCount> t;
+        t.fill(&ScriptEngine::OpNotBuilt);
+        t[0] = &ScriptEngine::OpEnd;
+        for (int op = script::kFirstMove; op < script::kFirstAlu; ++op) t[op] = &ScriptEngine::OpMove;
+        for (int op = script::kFirstAlu; op < script::kFirstExchange; ++op) t[op] = &ScriptEngine::OpAlu;
+        for (int op = script::kFirstExchange; op < script::kFirstCompare; ++op) t[op] = &ScriptEngine::OpXchg;
+        for (int op = script::kFirstCompare; op < 105; ++op) t[op] = &ScriptEngine::OpCmp;
+        for (int op = 105; op <= 110; ++op) t[op] = &ScriptEngine::OpIncDec;
+        t[111] = &ScriptEngine::OpJmp;
+        t[112] = &ScriptEngine::OpCall;
+        t[113] = &ScriptEngine::OpCallMsg;
+        t[114] = &ScriptEngine::OpRet;
+        t[115] = &ScriptEngine::OpRetFalse;
+        t[116] = &ScriptEngine::OpRetTrue;
+        t[117] = &ScriptEngine::OpSetFlag;
+        t[118] = &ScriptEngine::OpClearFlag;
+        t[119] = &ScriptEngine::OpJcc;
+        t[120] = &ScriptEngine::OpJFlag;
+        t[121] = t[130] = t[131] = t[245] = &ScriptEngine::OpNop;
+        t[148] = &ScriptEngine::OpRandom;
+        t[151] = &ScriptEngine::OpWait;
+        t[156] = &ScriptEngine::OpCallTable;
+        t[157] = &ScriptEngine::OpJmpTable;
+        t[158] = &ScriptEngine::OpScaleBySpeed;
+        t[162] = &ScriptEngine::OpGetSpeed;
+        t[200] = &ScriptEngine::OpGetFlag;
+        t[201] = &ScriptEngine::OpPutFlag;
+        t[202] = &ScriptEngine::OpGetFlagByte;
+        t[203] = &ScriptEngine::OpPutFlagByte;
+        t[205] = &ScriptEngine::OpGotoMap;
+        t[207] = &ScriptEngine::OpScenarioCleared;
+        t[228] = &ScriptEngine::OpGetTimeScale;
+        t[229] = &ScriptEngine::OpDivTimeScale;
+        t[231] = &ScriptEngine::OpIsScenarioCleared;
+        t[237] = &ScriptEngine::OpGotoScenario;
+        t[241] = &ScriptEngine::OpTimerStart;
+        t[242] = &ScriptEngine::OpTimerRead;
+        t[243] = &ScriptEngine::OpSaveParty;
+        t[244] = &ScriptEngine::OpRestoreParty;
+        return t;
+    }();
+    return table.data();
+}
+
+uint32_t ScriptEngine::Run(int32_t offset) {
+    BlockLock lock(&scenarioData, kScenarioDataBytes);
+    if (!lock) {
+        return 0;
+    }
+    // A scenario change runs the new map's initial script inside this run; the outer run
+    // stops right after it and keeps the block it had.
+    uint16_t* const outer = memory_;
+    memory_ = lock.As<uint16_t>();
+    CurrentCharacter = &Saved.party[0];
+    result = 1;
+    mainStop = 0;
+    ScriptRun.mainPc = offset;
+    const Handler* handlers = Handlers();
+    uint32_t budget = instructionBudget;
+    while (mainStop == 0) {
+        if (budget == 0) {
+            // Suspended at the next instruction: the script goes on there next frame.
+            if (!budgetReported_) {
+                ScriptFault("the main script at %d ran %u instructions without stopping",
+                            ScriptRun.mainPc, instructionBudget);
+                budgetReported_ = true;
+            }
+            mainStop = 1;
+            break;
+        }
+        --budget;
+        const int32_t pc = ScriptRun.mainPc;
+        if (!WordInBlock(MainWord(pc))) {
+            FaultEnd("the main script runs outside the scenario data");
+            break;
+        }
+        const uint16_t word = PeekWord(pc);
+        if (!InstructionFits(pc, word)) {
+            break;
+        }
+        opcode = FetchWord();
+        (this->*handlers[opcode])();
+        if (mainStop != 0 && budget > 0) {
+            budgetReported_ = false;
+        }
+    }
+    memory_ = outer;
+    return result;
+}
+
+void ScriptEngine::Step() {
+    if (ScriptRun.waitCounter > 0) {
+        --ScriptRun.waitCounter;
+    } else if (ScriptRun.rewardPause != 0) {
+        TickRewardPause();
+    } else if (ScriptRun.keyWait != 0) {
+        WaitMessageKey();
+    } else if (ScriptRun.knowledgeRequested != 0) {
+        RunMonsterKnowledge();
+    } else if (ScriptRun.messagePc != -1) {
+        RunMessageScript(ScriptRun.messagePc);
+    } else if (ScriptRun.mainPc != -1) {
+        Run(ScriptRun.mainPc);
+    } else {
+        ScriptRun.mainPc = IdleEntryOffset();
+        Run(ScriptRun.mainPc);
+    }
+}
+
+int32_t ScriptEngine::IdleEntryOffset() const {
+    return static_cast<int32_t>(bases_.idleEntry) - static_cast<int32_t>(bases_.scriptBase);
+}
+
+bool ScriptEngine::InstallScenarioData(const void* member, size_t size, const ScriptBases& bases) {
+    if (size > kScenarioDataBytes || bases.scriptBase >= kScenarioDataBytes ||
+        bases.idleEntry >= kScenarioDataBytes || bases.messageBase >= kScenarioDataBytes) {
+        ScriptFault("a map member of %zu bytes or its script bases do not fit the scenario data", size);
+        return false;
+    }
+    BlockLock lock(&scenarioData, kScenarioDataBytes);
+    if (!lock) {
+        return false;
+    }
+    std::memcpy(lock.Data(), member, size);
+    std::memset(lock.Data() + size, 0, kScenarioDataBytes - size);
+    bases_ = bases;
+    return true;
+}
+
+// --- Fetches -----------------------------------------------------------------------------
+
+int32_t ScriptEngine::MainWord(int32_t pc) const {
+    const int64_t byte = static_cast<int64_t>(bases_.scriptBase) + pc;
+    return byte < 0 || byte >= static_cast<int64_t>(kScenarioDataBytes) ? kNowhere
+                                                                         : static_cast<int32_t>(byte >> 1);
+}
+
+uint16_t ScriptEngine::PeekWord(int32_t pc) const {
+    const int32_t word = MainWord(pc);
+    return memory_ != nullptr && WordInBlock(word) ? memory_[word] : 0;
+}
+
+uint16_t ScriptEngine::ResolveValue(uint16_t word) {
+    if (word < 0x8000) {
+        return word;
+    }
+    const uint16_t low = word & 0xFF;
+    return low < 110 ? GetVar(low) : low;
+}
+
+int ScriptEngine::InstructionWords(int32_t pc, uint16_t word) {
+    return script::InstructionWords(
+        script::kOpcodes[word].operands, [&](int i) { return PeekWord(pc + 2 + 2 * i); },
+        [&](uint16_t value) { return ResolveValue(value); }, kBlockWords);
+}
+
+bool ScriptEngine::InstructionFits(int32_t pc, uint16_t word) {
+    if (word >= script::kOpcodeCount) {
+        ScriptFault("word %u at %d is no opcode", word, pc);
+        FaultEnd("the main script stops");
+        return false;
+    }
+    const int words = InstructionWords(pc, word);
+    if (words < 0 || !WordInBlock(static_cast<int64_t>(MainWord(pc)) + words - 1)) {
+        ScriptFault("opcode %u at %d runs past the end of the scenario data", word, pc);
+        FaultEnd("the main script stops");
+        return false;
+    }
+    instructionWords_ = words;
+    return true;
+}
+
+uint16_t ScriptEngine::FetchWord() {
+    const uint16_t word = PeekWord(ScriptRun.mainPc);
+    ScriptRun.mainPc += 2;
+    return word;
+}
+
+uint16_t ScriptEngine::FetchLong() {
+    const uint16_t low = FetchWord();
+    FetchWord();  // the high word of an address is not used
+    return low;
+}
+
+void ScriptEngine::FetchWords(void* buffer, int words) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (int i = 0; i < words; ++i) {
+        const uint16_t word = FetchWord();
+        out[2 * i] = static_cast<uint8_t>(word);
+        out[2 * i + 1] = static_cast<uint8_t>(word >> 8);
+    }
+}
+
+uint16_t ScriptEngine::ReadValue() { return ResolveValue(FetchWord()); }
+
+// --- Memory, registers, flags ------------------------------------------------------------
+
+int32_t ScriptEngine::MemoryWord(uint16_t address) const {
+    return MainWord(address);
+}
+
+uint16_t ScriptEngine::Register(uint16_t index, bool* valid) const {
+    const bool ok = index < kRegisters;
+    if (valid != nullptr) {
+        *valid = ok;
+    }
+    return ok ? R[index] : 0;
+}
+
+int32_t ScriptEngine::IndexedWord(uint16_t x, uint16_t address) const {
+    bool valid = false;
+    const int16_t count = static_cast<int16_t>(Register(x, &valid));
+    if (!valid) {
+        ScriptFault("register index %u of an indexed operand is no register", x);
+        return kNowhere;
+    }
+    const int32_t base = MemoryWord(address);
+    return base == kNowhere ? base : base + count;
+}
+
+uint16_t ScriptEngine::ReadMemory(int32_t word) {
+    if (memory_ != nullptr && WordInBlock(word)) {
+        return memory_[word];
+    }
+    if (word != kNowhere || memory_ == nullptr) {
+        ScriptFault("a read of script memory outside the scenario data gives 0");
+    }
+    return 0;
+}
+
+void ScriptEngine::WriteMemory(int32_t word, uint16_t value) {
+    if (memory_ != nullptr && WordInBlock(word)) {
+        memory_[word] = value;
+        return;
+    }
+    ScriptFault("a write to script memory outside the scenario data is ignored");
+}
+
+uint16_t ScriptEngine::FlagWord(uint16_t index) {
+    if (index < kScriptFlagWords) {
+        return Saved.scriptFlags[index];
+    }
+    ScriptFault("flag word %u does not exist; it reads 0", index);
+    return 0;
+}
+
+void ScriptEngine::SetFlagWord(uint16_t index, uint16_t value) {
+    // The words after the flags in the saved state hold the scenario's archive and map names.
+    if (index < kScriptFlagWords) {
+        Saved.scriptFlags[index] = value;
+        return;
+    }
+    ScriptFault("flag word %u does not exist; the write is ignored", index);
+}
+
+// --- Calls and the end of a run ------------------------------------------------------------
+
+bool ScriptEngine::PushFrame(const CallFrame& frame) {
+    if (depth >= kStackFrames) {
+        FaultEnd("a call beyond the call stack's 256 frames");
+        return false;
+    }
+    stack[depth++] = frame;
+    return true;
+}
+
+void ScriptEngine::FaultEnd(const char* reason) {
+    ScriptFault("%s (main script at %d); the run ends", reason, ScriptRun.mainPc);
+    OpEnd();
+}

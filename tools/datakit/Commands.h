@@ -47,4 +47,8 @@ int AddCommand(const Args& args, std::ostream& out, std::ostream& err);
 int PackCommand(const Args& args, std::ostream& out, std::ostream& err);
 int UnpackCommand(const Args& args, std::ostream& out, std::ostream& err);
 
+// Scenario scripts (ScriptCommands.cpp).
+int ScriptAsmCommand(const Args& args, std::ostream& out, std::ostream& err);
+int ScriptDisasmCommand(const Args& args, std::ostream& out, std::ostream& err);
+
 }  // namespace datakit

@@ -1,0 +1,29 @@
+#pragma once
+// Field state that script variables and opcodes reach but that the field does not hold yet.
+// Each function is an empty PENDING placeholder: reads give 0, writes change nothing.
+#include <cstdint>
+
+// PENDING: the fields of field object `object` (0..63) that script variables name (30..44,
+// 52..54, 56, 57, 61, 63..68); the object bank is not built yet.
+uint16_t ReadObjectVariable(int object, int variable);
+void WriteObjectVariable(int object, int variable, uint16_t value);
+// PENDING: the change bits of field object `object` (1 pattern, 2 pixel x from the cell, 4 pixel
+// y from the cell, 8 cell column from the pixel, 16 cell row from the pixel).
+void MarkObjectChange(int object, uint32_t bits);
+// PENDING: field object `object` stops talking (its talking flag 2 is cleared).
+void ClearObjectTalking(int object);
+
+// PENDING: the swords and paired actors follow the leader's actor to its new cell.
+void PlaceLeaderPairedActors();
+
+// Status panel cells that a script write redraws.
+enum class PanelCell : uint8_t { Hp, Mp };
+// PENDING: the status panel redraws that cell of party member `member`.
+void RedrawPanelCell(int member, PanelCell cell);
+
+// PENDING: the field map's width in cells, which a write of the last scroll column sets.
+void SetMapWidthColumns(int columns);
+
+// PENDING: the boss gauge value (0..250) of the boss gauge.
+uint16_t BossGaugeValue();
+void SetBossGaugeValue(uint16_t value);
