@@ -298,7 +298,7 @@ bool ScriptEngine::TableTarget(uint16_t selector, uint16_t address, uint16_t& ta
     const uint16_t entry = GetVar(selector);
     const int32_t first = MemoryWord(address);
     const int64_t word = static_cast<int64_t>(first) + 2 * static_cast<int64_t>(entry);
-    if (first == INT32_MIN || !WordInBlock(word + 1)) {
+    if (!WordInBlock(word + 1)) {
         FaultEnd("a jump table entry outside the scenario data");
         return false;
     }

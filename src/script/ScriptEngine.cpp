@@ -227,7 +227,8 @@ uint16_t ScriptEngine::ReadValue() { return ResolveValue(FetchWord()); }
 // --- Memory, registers, flags ------------------------------------------------------------
 
 int32_t ScriptEngine::MemoryWord(uint16_t address) const {
-    return MainWord(address);
+    // At most 65,535 + 65,535 bytes: past the block's end, where reads and writes are refused.
+    return static_cast<int32_t>((bases_.scriptBase + address) >> 1);
 }
 
 uint16_t ScriptEngine::Register(uint16_t index, bool* valid) const {
@@ -245,8 +246,7 @@ int32_t ScriptEngine::IndexedWord(uint16_t x, uint16_t address) const {
         ScriptFault("register index %u of an indexed operand is no register", x);
         return kNowhere;
     }
-    const int32_t base = MemoryWord(address);
-    return base == kNowhere ? base : base + count;
+    return MemoryWord(address) + count;
 }
 
 uint16_t ScriptEngine::ReadMemory(int32_t word) {

@@ -11,6 +11,7 @@
 
 #include "datakit/ScriptAsm.h"
 #include "engine/BlockLock.h"
+#include "field/Actor.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
@@ -25,6 +26,16 @@ class ScriptTest : public testsupport::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        // The game's state is global; each test starts from the state of a fresh start.
+        ScriptRun = ScriptRunState{};
+        Saved = SavedState{};
+        NextMapRequest = NextMapRequestState{};
+        ScenarioChange = ScenarioChangeState{};
+        ScenarioEarned = ScenarioEarnings{};
+        PartyBackup.kept = 0;
+        for (Actor& actor : ActorTable) actor = Actor{};
+        CurrentObjectIndex = 0;
+        CurrentActor = nullptr;
         engine_ = std::make_unique<ScriptEngine>();
         GameScriptEngine = engine_.get();
         SetScriptFaultSink([this](const std::string& line) { faults_.push_back(line); });
