@@ -144,10 +144,10 @@ TEST_F(FlowTest, AScriptThatNeverStopsCostsOneBudgetAFrame) {
     E().Step();
     EXPECT_EQ(E().R[1], 500u);
     EXPECT_NE(ScriptRun.mainPc, -1);  // suspended where the budget ran out
-    EXPECT_EQ(faults_.size(), 1u);
+    EXPECT_EQ(Logged().size(), 1u);
     E().Step();
     EXPECT_EQ(E().R[1], 1000u);
-    EXPECT_EQ(faults_.size(), 1u);  // said once
+    EXPECT_EQ(Logged().size(), 1u);  // said once
 }
 
 }  // namespace
