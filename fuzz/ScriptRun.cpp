@@ -6,17 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/Log.h"
 #include "field/Actor.h"
 #include "gamedata/SavedState.h"
 #include "platform/Files.h"
 #include "platform/headless/Headless.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
-#include "script/ScriptLog.h"
-
-// The quit test of the main loop, which the palette fades reach; the engine layer gets its own
-// when the quit state moves down to it. TODO(layers): delete once engine/ defines PeekQuit.
-bool PeekQuit() { return false; }
 
 namespace {
 
@@ -40,7 +36,7 @@ uint32_t Word(const uint8_t* data, size_t size, size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScriptEngine* engine = [] {
-        SetScriptFaultSink([](const std::string&) {});
+        SetLogSink([](LogChannel, const std::string&) {});
         return new ScriptEngine;
     }();
     platform::headless::Reset();

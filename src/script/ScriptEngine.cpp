@@ -187,14 +187,12 @@ int ScriptEngine::InstructionWords(int32_t pc, uint16_t word) {
 
 bool ScriptEngine::InstructionFits(int32_t pc, uint16_t word) {
     if (word >= script::kOpcodeCount) {
-        ScriptFault("word %u at %d is no opcode", word, pc);
-        FaultEnd("the main script stops");
+        FaultEnd("a word that is no opcode");
         return false;
     }
     const int words = InstructionWords(pc, word);
     if (words < 0 || !WordInBlock(static_cast<int64_t>(MainWord(pc)) + words - 1)) {
-        ScriptFault("opcode %u at %d runs past the end of the scenario data", word, pc);
-        FaultEnd("the main script stops");
+        FaultEnd(script::kOpcodes[word].name, " runs past the end of the scenario data");
         return false;
     }
     instructionWords_ = words;
@@ -295,7 +293,8 @@ bool ScriptEngine::PushFrame(const CallFrame& frame) {
     return true;
 }
 
-void ScriptEngine::FaultEnd(const char* reason) {
-    ScriptFault("%s (main script at %d); the run ends", reason, ScriptRun.mainPc);
+void ScriptEngine::FaultEnd(const char* reason, const char* detail) {
+    ScriptFault("%s%s (word %u at %d of the main script); the run ends", reason, detail,
+                PeekWord(ScriptRun.mainPc), ScriptRun.mainPc);
     OpEnd();
 }

@@ -139,8 +139,8 @@ public:
 
     // Pushes a call frame; false (with a log line) when the stack is full.
     bool PushFrame(const CallFrame& frame);
-    // Ends the main run as End does, after a log line naming the fault.
-    void FaultEnd(const char* reason);
+    // Ends the main run as End does, after a log line naming the fault and where it stopped.
+    void FaultEnd(const char* reason, const char* detail = "");
 
     using Handler = void (ScriptEngine::*)();
 

@@ -2,15 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-namespace {
-
-std::function<void(const std::string&)>& Sink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
-
-}  // namespace
+#include "engine/Log.h"
+#include "gamedata/SavedState.h"
 
 void ScriptFault(const char* format, ...) {
     char line[256];
@@ -18,11 +14,7 @@ void ScriptFault(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    if (Sink()) {
-        Sink()(line);
-    } else {
-        std::fprintf(stderr, "script: %s\n", line);
-    }
+    const size_t nameLength = strnlen(Saved.mapMember, sizeof Saved.mapMember);
+    const std::string member(Saved.mapMember, nameLength);
+    LogFault(LogChannel::Script, member.empty() ? "script" : member, line);
 }
-
-void SetScriptFaultSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }

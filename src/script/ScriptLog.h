@@ -1,12 +1,7 @@
 #pragma once
 // Faults of scenario scripts: a script that cannot go on, or an operand that names nothing, is
-// refused and reported here, one line each, so that a maintainer sees what a scenario did wrong.
-// The lines go to stderr until the game has one log for every channel; tests catch them.
-#include <functional>
-#include <string>
+// refused and reported in the game's log on the script channel, one line each, with the map
+// member whose script it was, so that a maintainer sees what a scenario did wrong.
 
-// Reports one fault of a script, printf style.
+// Reports one fault of the current map's script, printf style.
 void ScriptFault(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Sends the lines to `sink` instead of stderr; an empty function restores stderr.
-void SetScriptFaultSink(std::function<void(const std::string&)> sink);

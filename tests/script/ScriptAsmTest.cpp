@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "datakit/ScriptAsm.h"
 #include "script/ScriptOpcodes.h"
@@ -94,6 +95,17 @@ TEST(ScriptAsmTest, AnyWordsComeBackThroughDisassemblyAndAssembly) {
     const AssembledScript again = Assemble(text);
     EXPECT_EQ(again.main, script.main);
     EXPECT_EQ(again.message, script.message);
+}
+
+TEST(ScriptAsmTest, MessageTextBecomesGlyphCodes) {
+    const AssembledScript script = Assemble(".message\n    .text \"　あ\"\n    End\n");
+    // The full-width space is glyph 0; "あ" (0x82A0) is row 1, column 95: glyph 283.
+    const std::vector<uint8_t> expected = {0x00, 0x00, 0x1B, 0x01, 0x00, 0x80};
+    EXPECT_EQ(script.message, expected);
+    AssembledScript refused;
+    std::string errors;
+    EXPECT_FALSE(AssembleScript(".message\n    .text \"abc\"\n", refused, errors));
+    EXPECT_NE(errors.find("full-width"), std::string::npos) << errors;
 }
 
 TEST(ScriptAsmTest, InstructionLengthsFollowTheOpcodeTable) {

@@ -33,7 +33,7 @@ const EndingCase kEndingCases[] = {
 TEST_F(FaultTest, RunsThatCannotGoOnEndWithALogLine) {
     for (const EndingCase& c : kEndingCases) {
         SCOPED_TRACE(c.name);
-        faults_.clear();
+        Logged().clear();
         Load(c.source);
         ScriptRun.eventInProgress = 1;
         ScriptRun.mainPc = Label("start");
@@ -73,9 +73,9 @@ TEST_F(FaultTest, MemoryOperandsOutsideTheBlockReadZeroAndWriteNothing) {
     EXPECT_EQ(E().R[4], 0u);
     EXPECT_EQ(Memory("data"), 11u);
     EXPECT_EQ(E().R[9], 9u);  // the run goes on
-    EXPECT_EQ(faults_.size(), 4u) << Faults();
+    EXPECT_EQ(Logged().size(), 4u) << Faults();
     // A negative index reaches back into the member, which is script memory too.
-    faults_.clear();
+    Logged().clear();
     Load(".main\nstart:\n    LoadRX R2, R4, data\n    End\nbefore: .word 1234\ndata: .word 5\n");
     E().R[2] = 0xFFFF;
     RunFrom();
@@ -97,7 +97,7 @@ TEST_F(FaultTest, RegisterIndicesBeyondTheRegistersNameNothing) {
     EXPECT_EQ(Saved.party[0].hp, 10u);
     EXPECT_EQ(E().R[4], 0u);
     EXPECT_EQ(E().R[9], 9u);
-    EXPECT_GE(faults_.size(), 4u) << Faults();
+    EXPECT_GE(Logged().size(), 4u) << Faults();
 }
 
 TEST_F(FaultTest, FlagWordsBeyondTheFlagsNeverReachTheSavedNames) {
@@ -126,7 +126,7 @@ TEST_F(FaultTest, TimersBeyondTheHundredReadZero) {
     E().R[29] = 7;
     RunFrom();
     EXPECT_EQ(E().R[29], 0u);
-    EXPECT_EQ(faults_.size(), 2u);
+    EXPECT_EQ(Logged().size(), 2u);
 }
 
 TEST_F(FaultTest, IndexedFieldsOfSlotsThatDoNotExistAreRefused) {
@@ -144,7 +144,7 @@ TEST_F(FaultTest, IndexedFieldsOfSlotsThatDoNotExistAreRefused) {
     for (const Actor& a : ActorTable) EXPECT_EQ(a.col, 0);
     EXPECT_EQ(E().R[1], 0u);
     EXPECT_EQ(E().R[2], 0u);
-    EXPECT_EQ(faults_.size(), 5u) << Faults();
+    EXPECT_EQ(Logged().size(), 5u) << Faults();
 }
 
 TEST_F(FaultTest, VariablesThatHoldIndicesKeepTheirValueAgainstOutOfRangeWrites) {
@@ -162,7 +162,7 @@ TEST_F(FaultTest, VariablesThatHoldIndicesKeepTheirValueAgainstOutOfRangeWrites)
     EXPECT_EQ(actor.link, 0xFFFFu);  // the mark of an ordinary actor, not 0xFFFFFFFF
     EXPECT_EQ(actor.object, 3);
     EXPECT_EQ(CurrentObjectIndex, 7);
-    EXPECT_EQ(faults_.size(), 4u) << Faults();
+    EXPECT_EQ(Logged().size(), 4u) << Faults();
     CurrentActor = nullptr;
 }
 

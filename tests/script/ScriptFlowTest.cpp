@@ -1,6 +1,10 @@
 // Calls and returns across the call stack, and scripts as coroutines across frames.
 #include <gtest/gtest.h>
 
+#include "engine/GameGlobals.h"
+#include "field/Actor.h"
+#include "field/FieldView.h"
+#include "platform/Pointer.h"
 #include "script/ScriptTestSupport.h"
 
 namespace {
@@ -43,6 +47,33 @@ TEST_F(FlowTest, ReturnsSetTheRunsResult) {
     EXPECT_EQ(RunFrom("yes"), 1u);
     // Every run starts true and with the first party member as the current character.
     EXPECT_EQ(CurrentCharacter, &Saved.party[0]);
+}
+
+TEST_F(FlowTest, ReturnTrueHandsThePointerBackToTheLeaderAndDropsTheInput) {
+    Load(".main\nstart:\n    RetTrue\n");
+    ASSERT_TRUE(OpenTestDisplay());
+    MouseMode = 1;
+    ActorTable[0].col = 10;
+    ActorTable[0].row = 12;
+    ScrollColumn = 2;
+    Saved.leader.facing = 4;  // right
+    InputButtons = kButtonConfirm;
+    MouseInput = kMouseLeft;
+    RunFrom();
+    int x = 0, y = 0;
+    platform::GetPointer(x, y);
+    EXPECT_EQ(x, (10 - 2) * 16 + 8 + 16);
+    EXPECT_EQ(y, 12 * 16 - 8);
+    EXPECT_EQ(InputButtons, 0);
+    EXPECT_EQ(MouseInput, 0);
+}
+
+TEST_F(FlowTest, TheHighWordOfAnAddressIsIgnored) {
+    Load(".main\nstart:\n    LoadRM R1, data@7\n    Jmp next@0xFFFF\n    End\n"
+         "next:\n    MovRI R2, 2\n    End\ndata: .word 41\n");
+    RunFrom();
+    EXPECT_EQ(E().R[1], 41u);
+    EXPECT_EQ(E().R[2], 2u);
 }
 
 TEST_F(FlowTest, AReturnAtDepthZeroEndsAndTheSpeakerStopsTalking) {
@@ -113,10 +144,10 @@ TEST_F(FlowTest, AScriptThatNeverStopsCostsOneBudgetAFrame) {
     E().Step();
     EXPECT_EQ(E().R[1], 500u);
     EXPECT_NE(ScriptRun.mainPc, -1);  // suspended where the budget ran out
-    EXPECT_EQ(faults_.size(), 1u);
+    EXPECT_EQ(Logged().size(), 1u);
     E().Step();
     EXPECT_EQ(E().R[1], 1000u);
-    EXPECT_EQ(faults_.size(), 1u);  // said once
+    EXPECT_EQ(Logged().size(), 1u);  // said once
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
-#include "script/ScriptLog.h"
+#include "engine/Log.h"
 #include "support/Harness.h"
 
 namespace scripttest {
@@ -38,10 +38,13 @@ protected:
         CurrentActor = nullptr;
         engine_ = std::make_unique<ScriptEngine>();
         GameScriptEngine = engine_.get();
-        SetScriptFaultSink([this](const std::string& line) { faults_.push_back(line); });
+        Logged().clear();
+        SetLogSink([](LogChannel channel, const std::string& line) {
+            if (channel == LogChannel::Script) Logged().push_back(line);
+        });
     }
     void TearDown() override {
-        SetScriptFaultSink({});
+        SetLogSink(nullptr);
         GameScriptEngine = nullptr;
         engine_.reset();
         HeadlessTest::TearDown();
@@ -84,14 +87,18 @@ protected:
         return lock.As<uint16_t>()[(kScriptBase + Label(label)) / 2 + index];
     }
 
-    bool Faulted() const { return !faults_.empty(); }
+    // The script log's lines since the test began.
+    static std::vector<std::string>& Logged() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    bool Faulted() const { return !Logged().empty(); }
     std::string Faults() const {
         std::string all;
-        for (const auto& f : faults_) all += f + "\n";
+        for (const auto& f : Logged()) all += f + "\n";
         return all;
     }
 
-    std::vector<std::string> faults_;
     datakit::AssembledScript script_;
 
 private:

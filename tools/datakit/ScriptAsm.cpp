@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "script/ScriptOpcodes.h"
+#include "ui/Glyphs.h"
+#include "ui/Sjis.h"
 
 namespace datakit {
 
@@ -112,6 +114,7 @@ private:
     bool Address(const std::string& t, Section base);
     bool Name(const std::string& t, size_t limit);
     bool Item(const std::string& t);
+    bool Text(const std::string& t);
     bool Instruction(const OpcodeInfo& info, uint16_t word, const std::vector<std::string>& ops);
 
     AssembledScript& out_;
@@ -256,6 +259,20 @@ bool Assembler::Item(const std::string& t) {
     return true;
 }
 
+bool Assembler::Text(const std::string& t) {
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"') return Fail(".text takes a quoted text");
+    std::string sjis;
+    if (!Utf8ToSjis(t.substr(1, t.size() - 2), sjis)) return Fail("text without a Shift-JIS form: " + t);
+    for (size_t i = 0; i < sjis.size(); i += 2) {
+        const auto lead = static_cast<uint8_t>(sjis[i]);
+        if (lead < 0x81 || (lead > 0x9F && lead < 0xE0) || i + 1 >= sjis.size()) {
+            return Fail("a message holds full-width characters only: " + t);
+        }
+        Emit(SjisPairToGlyph(lead, static_cast<uint8_t>(sjis[i + 1])));
+    }
+    return true;
+}
+
 bool Assembler::Instruction(const OpcodeInfo& info, uint16_t word, const std::vector<std::string>& ops) {
     Emit(word);
     size_t next = 0;
@@ -359,6 +376,9 @@ bool Assembler::Line(const std::string& raw, int number) {
             if (!Word(t)) return false;
         }
         return true;
+    }
+    if (head == ".text") {
+        return Text(space == std::string::npos ? std::string() : Trim(text.substr(space + 1)));
     }
     if (head == ".addr") {
         if (ops.size() != 1) return Fail(".addr takes one address");

@@ -9,6 +9,7 @@
 //   Mnemonic a, b, ...   an instruction (main opcodes in .main, message codes in .message)
 //   .word 1, 0x8000, $7  raw words (glyph codes in a message, tables, scratch memory)
 //   .addr name           a two-word address entry for a jump table, from the section's base
+//   .text "ようこそ"       full-width text as glyph codes (message sections)
 // Operands:
 //   numbers              12, -3, 0x1F; `$0x8123` is the exact word, whatever the operand
 //   R5                   a register (selector, register index, value)
