@@ -367,7 +367,10 @@ void ApplyStartMember(uint32_t mode, const StartFiles& files) {
         std::memcpy(&CurrentScenario.guest, init.data() + o[kSectionGuest], sizeof(CharacterRecord));
         // The guest's name always ends within its twelve codes.
         CurrentScenario.guest.name[kNameGlyphs - 1] = 0xFFFF;
-        LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot));
+        if (GuestSlot < static_cast<uint32_t>(kPartySheetSlots) &&
+            LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)) == 1) {
+            std::strcpy(PartySheetNames[GuestSlot], kGuestSheetName);
+        }
     }
     std::memcpy(CurrentScenario.foundItems, init.data() + o[kSectionItems], sizeof CurrentScenario.foundItems);
     std::memcpy(CurrentScenario.objectTypes, init.data() + o[kSectionObjectTypes], sizeof CurrentScenario.objectTypes);

@@ -6,18 +6,10 @@
 
 #include "datakit/ArchiveWriter.h"
 #include "datakit/Commands.h"
-#include "datakit/HostFile.h"
 #include "datakit/ScenarioWriter.h"
 
 namespace datakit {
 namespace {
-
-const StoredMember* Find(const std::vector<StoredMember>& members, const std::string& name) {
-    for (const StoredMember& member : members) {
-        if (member.name == name) return &member;
-    }
-    return nullptr;
-}
 
 // Map names the lines name: the start record's first map and every door's target.
 void CollectTargets(const std::vector<std::string>& lines, std::deque<std::string>& queue) {
@@ -39,13 +31,9 @@ int ScenarioCommand(const Args& args, std::ostream& out, std::ostream& err) {
         err << "usage: datakit scenario ARCHIVE\n";
         return kExitUsage;
     }
-    std::vector<uint8_t> file;
     std::vector<StoredMember> members;
     std::string error;
-    if (!ReadHostFile(args[0], file, &error) || !ReadArchive(file, members, &error)) {
-        err << "datakit: " << args[0] << ": " << error << "\n";
-        return kExitFailed;
-    }
+    if (!LoadArchive(args[0], members, err)) return kExitFailed;
     int result = kExitOk;
     std::set<std::string> described;
     std::deque<std::string> queue = {"SCENINIT.SIN"};
@@ -53,7 +41,7 @@ int ScenarioCommand(const Args& args, std::ostream& out, std::ostream& err) {
         const std::string name = queue.front();
         queue.pop_front();
         if (name == "TOWN" || !described.insert(name).second) continue;
-        const StoredMember* member = Find(members, name);
+        const StoredMember* member = FindMember(members, name);
         std::vector<uint8_t> data;
         if (member == nullptr || !MemberData(*member, data, &error)) {
             err << "datakit: " << args[0] << ": " << name << ": " << (member == nullptr ? "missing" : error) << "\n";
