@@ -25,10 +25,6 @@ constexpr uint16_t kNoFrame = 0xFFFF;
 // Columns of each layer whose animated cells follow their animation: the view and one either side.
 constexpr int kRefreshColumns = 42;
 
-GlobalBlock* MapBlock(FieldBlock which) {
-    return GameFieldMap != nullptr ? GameFieldMap->Block(which) : nullptr;
-}
-
 // The slot's name as the area names it, cut to 12 characters.
 std::string SlotName(int slot) {
     char name[kAreaNameSize];
