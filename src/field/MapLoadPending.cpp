@@ -18,3 +18,4 @@ void FillFollowTrail() {}
 void ClearScriptedWalks() {}
 void HideColumnsForWipe(int, int) {}
 void LoadSpellFrameTables() {}
+void StartObjectHalfRate(uint16_t) {}

@@ -34,3 +34,6 @@ void ClearScriptedWalks();
 void HideColumnsForWipe(int firstColumn, int count);
 // PENDING: the spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
+// PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field
+// flags as they were before the map load changed them.
+void StartObjectHalfRate(uint16_t fieldFlags);

@@ -281,7 +281,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     ResetActors();
     ResetPartyStatus();
     PlaceLeader();
-    (void)oldFlags;  // the objects' half-rate toggle starts from these speed bits
+    StartObjectHalfRate(oldFlags);
     if (GameFieldMap != nullptr) GameFieldMap->ResetScreenMasks();
     ResetFieldScrollStep();
     ResetPopupsAndEffects();

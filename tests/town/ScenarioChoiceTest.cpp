@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datakit/SaveWriter.h"
@@ -182,6 +183,32 @@ TEST_F(ScenarioChoiceTest, DepartureStartsTheScenarioOrLeavesThePartyInTheTown) 
     EXPECT_EQ(GameMode, kModeScenario);
     EXPECT_STREQ(Saved.scenarioArchive, "SCEN007.BIN");
     EXPECT_STREQ(Saved.mapMember, "MAP01.MAP");
+}
+
+TEST_F(ScenarioChoiceTest, PagingStopsAtBothEndsAndAGuestNeedsRoomInTheParty) {
+    for (int n = 10; n < 17; ++n) WriteScenario("SCEN0" + std::to_string(n) + ".BIN", Scenario("題"));
+    MakeParty({});
+    EnumerateScenarios();
+    ASSERT_EQ(ScenarioCount, 7u);
+    OpenScenarioList();
+    EXPECT_EQ(Windows[kList].height, 8u) << "one cell taller with page arrows";
+    for (const auto& [value, page] : {std::pair{10, 0u}, {11, 5u}, {11, 5u}, {10, 0u}}) {
+        MenuChoice = value;
+        HandleScenarioWindows();
+        EXPECT_EQ(ScenarioPage, page) << value;
+    }
+    // A scenario that brings a guest is refused to a party of four.
+    ScenarioHasGuest = 1;
+    Saved.partyCount = 4;
+    TownWindowId = kDescription;
+    HandleScenarioWindows();
+    EXPECT_TRUE(Says(TalkItems[0], "パーティーが４人で編成されています！"));
+    ResetTownWindows();
+    SubState = 0;
+    Saved.partyCount = 3;
+    TownWindowId = kDescription;
+    HandleScenarioWindows();
+    EXPECT_TRUE(Says(TalkItems[0], "冒険に出発しますか？"));
 }
 
 TEST_F(ScenarioChoiceTest, SavingAndLoadingFromTheSystemWindowRoundTripASlot) {
