@@ -152,7 +152,9 @@ bool ScriptEngine::InstallScenarioData(const void* member, size_t size, const Sc
     if (!lock) {
         return false;
     }
-    std::memcpy(lock.Data(), member, size);
+    if (size > 0) {
+        std::memcpy(lock.Data(), member, size);
+    }
     std::memset(lock.Data() + size, 0, kScenarioDataBytes - size);
     bases_ = bases;
     return true;

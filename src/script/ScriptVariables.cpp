@@ -55,7 +55,7 @@ FieldKind KindOf(int field) {
     return FieldKind::Object;
 }
 
-// Writes keep the Part's widths: a 16-bit value is sign-extended into a signed 32-bit field;
+// Writes keep each field's width: a 16-bit value is sign-extended into a signed 32-bit field;
 // the unsigned counts and amounts take it as it is, so 40,000 gold stays 40,000.
 int32_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
 

@@ -67,6 +67,14 @@ TEST(ScriptAsmTest, AScriptComesBackThroughAssemblyAndDisassembly) {
     EXPECT_EQ(script.mainLabels.at("start"), 0u);
 }
 
+TEST(ScriptAsmTest, TargetsWithoutANameGetOne) {
+    AssembledScript script;
+    script.main = {111, 0, 8, 0, 0, 0, 0, 0, 113, 0, 0, 0, 0, 0};  // Jmp 8; End; CallMsg 0
+    script.message = {0x01, 0x01, 0x00, 0x80};                     // a glyph; End
+    EXPECT_EQ(DisassembleScript(script),
+              ".main\n    Jmp L8\n    End\nL8:\n    CallMsg M0\n.message\nM0:\n    .word 0x0101\n    End\n");
+}
+
 TEST(ScriptAsmTest, AnyWordsComeBackThroughDisassemblyAndAssembly) {
     // Every opcode with made-up operands, bad opcodes, odd addresses, names that are no text,
     // register-sized tile blocks and truncated instructions: the text assembles to the same words.

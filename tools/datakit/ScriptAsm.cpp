@@ -1,5 +1,6 @@
 #include "datakit/ScriptAsm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -405,9 +406,20 @@ public:
         for (const auto& [name, offset] : Labels(section)) at_[offset].push_back(name);
     }
 
-    void Print(std::ostream& out) const;
+    // A target of an address operand: which section's base it counts from, and the offset.
+    struct Target {
+        Section base;
+        uint16_t offset;
+    };
+    void Print(std::ostream& out) const { Walk(&out, nullptr, nullptr); }
+    // The address targets of the section's instructions and the offsets where its statements
+    // start (where a label may stand).
+    void Collect(std::vector<Target>& targets, std::vector<uint32_t>& starts) const {
+        Walk(nullptr, &targets, &starts);
+    }
 
 private:
+    void Walk(std::ostream* out, std::vector<Target>* targets, std::vector<uint32_t>* starts) const;
     const std::map<std::string, uint32_t>& Labels(Section s) const {
         return s == Section::Main ? script_.mainLabels : script_.messageLabels;
     }
@@ -419,8 +431,9 @@ private:
         }
     }
     uint16_t At(size_t i) const { return i < words_.size() ? words_[i] : 0; }
-    bool Operands(const OpcodeInfo& info, size_t first, std::string& text) const;
-    std::string AddressText(size_t i, Section base) const;
+    bool Operands(const OpcodeInfo& info, size_t first, std::string& text,
+                  std::vector<Target>* targets) const;
+    std::string AddressText(size_t i, Section base, std::vector<Target>* targets) const;
     void RawLine(std::ostream& out, size_t first, size_t count) const;
 
     const AssembledScript& script_;
@@ -435,8 +448,9 @@ std::string Hex(uint16_t word) {
     return text;
 }
 
-std::string Disassembler::AddressText(size_t i, Section base) const {
+std::string Disassembler::AddressText(size_t i, Section base, std::vector<Target>* targets) const {
     const uint16_t low = At(i), high = At(i + 1);
+    if (targets != nullptr) targets->push_back({base, low});
     std::string text = std::to_string(low);
     for (const auto& [name, offset] : Labels(base)) {
         if (offset == low) {
@@ -464,7 +478,8 @@ std::string ValueText(uint16_t v) {
 
 // The operands of one instruction as text; false when one has no canonical form (a name that is
 // not plain text), so that the caller prints the words raw.
-bool Disassembler::Operands(const OpcodeInfo& info, size_t first, std::string& text) const {
+bool Disassembler::Operands(const OpcodeInfo& info, size_t first, std::string& text,
+                            std::vector<Target>* targets) const {
     size_t i = first;
     uint16_t condition = 0, kind = 0, previous = 0;
     std::vector<uint16_t> values;
@@ -489,7 +504,7 @@ bool Disassembler::Operands(const OpcodeInfo& info, size_t first, std::string& t
                     const Section base = l == 'B' && kind != script::kBranchCallMessage ? Section::Main
                                                                                         : Section::Message;
                     if (w % 2 != 0) return false;
-                    parts.push_back(AddressText(i, base));
+                    parts.push_back(AddressText(i, base, targets));
                     i += 2;
                 }
                 continue;
@@ -505,7 +520,7 @@ bool Disassembler::Operands(const OpcodeInfo& info, size_t first, std::string& t
             case 'a':
             case 'm':
                 if (w % 2 != 0) return false;
-                parts.push_back(AddressText(i, l == 'a' ? Section::Main : Section::Message));
+                parts.push_back(AddressText(i, l == 'a' ? Section::Main : Section::Message, targets));
                 break;
             case 'n':
             case 'N': {
@@ -553,23 +568,31 @@ void Disassembler::RawLine(std::ostream& out, size_t first, size_t count) const 
     out << "\n";
 }
 
-void Disassembler::Print(std::ostream& out) const {
-    out << (section_ == Section::Main ? ".main\n" : ".message\n");
+void Disassembler::Walk(std::ostream* out, std::vector<Target>* targets,
+                        std::vector<uint32_t>* starts) const {
+    if (out != nullptr) *out << (section_ == Section::Main ? ".main\n" : ".message\n");
+    auto statement = [&](size_t first, size_t count) {
+        if (starts != nullptr) {
+            for (size_t k = 0; k < count; ++k) starts->push_back(static_cast<uint32_t>(2 * (first + k)));
+        }
+    };
     size_t i = 0;
     while (i < words_.size()) {
-        PrintLabels(out, i);
+        if (out != nullptr) PrintLabels(*out, i);
         const uint16_t w = words_[i];
         const OpcodeInfo* info = nullptr;
         if (section_ == Section::Main) {
             if (w < script::kOpcodeCount) info = &script::kOpcodes[w];
         } else if (w < script::kMessageControl) {
-            // A run of glyphs, up to the next control word or label.
+            // A run of glyphs, up to the next control word or label; a label may stand before
+            // any of them.
             size_t n = 1;
             while (i + n < words_.size() && n < 8 && words_[i + n] < script::kMessageControl &&
                    !LabelAt(i + n)) {
                 ++n;
             }
-            RawLine(out, i, n);
+            statement(i, n);
+            if (out != nullptr) RawLine(*out, i, n);
             i += n;
             continue;
         } else if ((w & 0xFF00) == script::kMessageControl && (w & 0xFF) < script::kMessageCodeCount) {
@@ -585,16 +608,41 @@ void Disassembler::Print(std::ostream& out) const {
         bool labelInside = false;
         for (int k = 1; k < words; ++k) labelInside |= LabelAt(i + static_cast<size_t>(k));
         std::string text;
+        std::vector<Target> found;
         if (words < 0 || i + static_cast<size_t>(words) > words_.size() || labelInside ||
-            !Operands(*info, i + 1, text)) {
-            RawLine(out, i, 1);
+            !Operands(*info, i + 1, text, &found)) {
+            statement(i, 1);
+            if (out != nullptr) RawLine(*out, i, 1);
             ++i;
             continue;
         }
-        out << "    " << info->name << text << "\n";
+        statement(i, 1);
+        if (targets != nullptr) targets->insert(targets->end(), found.begin(), found.end());
+        if (out != nullptr) *out << "    " << info->name << text << "\n";
         i += static_cast<size_t>(words);
     }
-    PrintLabels(out, words_.size());
+    if (starts != nullptr) starts->push_back(static_cast<uint32_t>(2 * words_.size()));
+    if (out != nullptr) PrintLabels(*out, words_.size());
+}
+
+// Gives a label to every target of the code that has none, where a label can stand: "L" and
+// the offset in the main section, "M" and the offset in the message section.
+void NameTargets(AssembledScript& script) {
+    const Section sections[] = {Section::Main, Section::Message};
+    std::vector<Disassembler::Target> targets;
+    std::vector<uint32_t> starts[2];
+    for (Section s : sections) {
+        Disassembler(script, s).Collect(targets, starts[static_cast<int>(s)]);
+    }
+    for (const auto& target : targets) {
+        auto& labels = target.base == Section::Main ? script.mainLabels : script.messageLabels;
+        const auto& at = starts[static_cast<int>(target.base)];
+        bool named = false;
+        for (const auto& [name, offset] : labels) named |= offset == target.offset;
+        if (named || std::find(at.begin(), at.end(), target.offset) == at.end()) continue;
+        const std::string name = (target.base == Section::Main ? "L" : "M") + std::to_string(target.offset);
+        if (labels.count(name) == 0) labels[name] = target.offset;
+    }
 }
 
 }  // namespace
@@ -622,10 +670,12 @@ bool AssembleScript(const std::string& source, AssembledScript& out, std::string
 }
 
 std::string DisassembleScript(const AssembledScript& script) {
+    AssembledScript named = script;
+    NameTargets(named);
     std::ostringstream out;
-    Disassembler(script, Section::Main).Print(out);
-    if (!script.message.empty() || !script.messageLabels.empty()) {
-        Disassembler(script, Section::Message).Print(out);
+    Disassembler(named, Section::Main).Print(out);
+    if (!named.message.empty() || !named.messageLabels.empty()) {
+        Disassembler(named, Section::Message).Print(out);
     }
     return out.str();
 }

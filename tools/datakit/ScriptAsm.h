@@ -42,8 +42,9 @@ struct AssembledScript {
 bool AssembleScript(const std::string& source, AssembledScript& out, std::string& errors);
 
 // Disassembles the two sections into source text that assembles to the same bytes. Targets
-// that `labels` name (as AssembleScript leaves them) print as labels, other addresses as
-// numbers; words that are no whole instruction print as `.word`.
+// print by the labels of `script` (as AssembleScript leaves them); a target without one gets
+// "L" or "M" and its offset where a statement starts, and stays a number elsewhere. Words that
+// are no whole instruction print as `.word`.
 std::string DisassembleScript(const AssembledScript& script);
 
 }  // namespace datakit
