@@ -18,6 +18,7 @@
 #include "sound/SoundIds.h"
 #include "town/TownMenuLinks.h"
 #include "town/TownMenus.h"
+#include "town/SystemWindows.h"
 #include "town/TownPending.h"
 #include "town/TownState.h"
 #include "ui/MenuInput.h"

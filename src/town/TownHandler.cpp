@@ -20,6 +20,7 @@
 #include "town/Town.h"
 #include "town/TownMenus.h"
 #include "town/ScenarioChoice.h"
+#include "town/SystemWindows.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Town operations that later parts of the town build: character
-// creation, party forming and the character lists, the facilities, jobs and passing time, the
-// system settings and saving, the music player and the inn after an adventure. Until they are
-// built each one here does nothing and returns the neutral value (nothing listed, nothing left).
+// Town operations that later parts of the town build: character creation, party forming and the
+// character lists, the facilities, jobs and passing time, the volume window, the music player
+// and the inn after an adventure. Until they are built each one here does nothing and returns
+// the neutral value (nothing listed, nothing left).
 #include <cstdint>
 
 // ---- lists, names, status
@@ -39,14 +39,7 @@ void HandleAcademyWindows();
 void OpenPassTimeWindow();
 void HandleJobWindows();
 
-// ---- settings, saving and loading, music
-void OpenSystemSettings();
-void CommitSystemSettings();
-void AnswerSaveOrLoad();
-// The slot chosen in the save or load window.
-uint32_t ChosenSaveSlot();
-void HandleSystemWindows();
-// The volume window and the music player of the settings window.
+// ---- music: the volume window and the music player of the settings window
 void OpenVolumeWindow();
 void OpenMusicPlayer();
 void HandleMusicWindows();

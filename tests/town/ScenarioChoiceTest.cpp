@@ -17,6 +17,7 @@
 #include "script/ScriptEngine.h"
 #include "town/ScenarioChoice.h"
 #include "town/TownFixture.h"
+#include "town/SystemWindows.h"
 #include "town/TownPending.h"
 
 namespace {
