@@ -64,6 +64,8 @@ constexpr uint16_t kTextColour = 0x8008;
 constexpr const char* kBlankRow = "　　　　　　　　　　　　　　　　";  // sixteen full-width spaces
 constexpr const char* kStartMember = "SCENINIT.SIN";
 
+// A scenario could not be started: the town says so once its windows have settled.
+bool g_cannotStart = false;
 // Per list row 0..5: 0 nothing listed, 1 listed and not cleared, 2 cleared by the whole party.
 uint8_t g_marks[6];
 
@@ -446,15 +448,35 @@ void DepartOnScenario() {
         GameMode = kModeScenario;
         return;
     }
-    // The scenario cannot be started: the party stays in the town, and says so.
-    GameMode = kModeTown;
     ScenarioListShown = 0;
+    StayInTown();
+}
+
+void StayInTown() {
+    GameMode = kModeTown;
     FadeIn(16, kFullBrightness);
-    ShowTalk(MenuText(Sjis("このシナリオは開始できません")), kAttrHeading, MenuText(static_cast<const char*>(nullptr)),
-             0, MenuText(static_cast<const char*>(nullptr)), 0);
-    SetMessagePage(MenuText(static_cast<const char*>(nullptr)), 0, MenuText(static_cast<const char*>(nullptr)), 0,
-                   MenuText(static_cast<const char*>(nullptr)), 0, 0);
+    g_cannotStart = true;
+}
+
+bool AnnounceScenarioFailure() {
+    if (!g_cannotStart || WindowStackDepth == 0) return false;
+    // Once the question and the windows that close with it are gone.
+    const WindowId top = TownWindowId;
+    if (top == kWindowYesNo || top == kWindowTalk || top == kDescriptionWindow || top == kWindowLoad ||
+        (Windows[top].flags & kWindowBusy) != 0) {
+        return false;
+    }
+    g_cannotStart = false;
+    // The talk closes after its page as a departure's refusal does.
+    PendingCommand = kCommandDepart;
+    ScenarioListShown = 0;
+    const MenuText none{static_cast<const char*>(nullptr)};
+    ShowTalk(MenuText(Sjis("このシナリオは開始できません")), kAttrHeading, none, 0, none, 0);
+    OpenWindow(TalkItems, kWindowTalk,
+               {.column = 12, .row = 6, .width = 14, .height = 1, .kind = WindowKind::Display, .horizontal = true});
+    SetMessagePage(none, 0, none, 0, none, 0, 0);
     PlaySe(kSeRefusal, false);
+    return true;
 }
 
 void InstallScenarioTownHooks() { SetEnterTownHook(&EnterTownFromScenario); }

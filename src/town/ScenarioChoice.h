@@ -37,5 +37,11 @@ void HandleScenarioWindows();
 // a scenario that cannot be started leaves the party in the town with a refusal.
 void DepartOnScenario();
 
+// A departure or a resumed game whose scenario cannot start: back in the town, which says so
+// once the question's windows have closed (AnnounceScenarioFailure, from the idle step; true
+// when it opened the refusal).
+void StayInTown();
+bool AnnounceScenarioFailure();
+
 // The town gives the scenario loader its way back into the town.
 void InstallScenarioTownHooks();

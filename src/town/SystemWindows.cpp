@@ -18,6 +18,7 @@
 #include "sound/SoundIds.h"
 #include "town/TownMenuLinks.h"
 #include "town/TownMenus.h"
+#include "town/ScenarioChoice.h"
 #include "town/SystemWindows.h"
 #include "town/TownPending.h"
 #include "town/TownState.h"
@@ -136,9 +137,7 @@ void ResumeScenario() {
         GameMode = kModeScenario;
         return;
     }
-    GameMode = kModeTown;
-    FadeIn(16, kFullBrightness);
-    PlaySe(kSeRefusal, false);
+    StayInTown();
 }
 
 void LoadChosenSlot() {

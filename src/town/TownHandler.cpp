@@ -372,6 +372,9 @@ bool AfterAdventure() {
 
 void Town::Update() {
     UnlockNotice();
+    if (AnnounceScenarioFailure()) {
+        return;
+    }
     if (LeaveFacility()) {
         return;
     }

@@ -179,6 +179,14 @@ TEST_F(ScenarioChoiceTest, DepartureStartsTheScenarioOrLeavesThePartyInTheTown) 
     EXPECT_EQ(GameMode, kModeTown);
     EXPECT_EQ(ScenarioListShown, 0u);
     EXPECT_EQ(Saved.party[1].gold, 1234u) << "the copies were taken at the answer";
+    // Once the list is the settled top window again, the town says why.
+    OpenScenarioList();
+    Windows[kList].flags &= static_cast<uint16_t>(~kWindowBusy);
+    town.Update();
+    EXPECT_EQ(TownWindowId, kWindowTalk);
+    EXPECT_TRUE(Says(TalkItems[0], "このシナリオは開始できません"));
+    town.Update();
+    EXPECT_EQ(TownWindowId, kWindowTalk) << "said once";
     std::strcpy(ChosenScenarioFile, "SCEN007.BIN");
     DepartOnScenario();
     EXPECT_EQ(GameMode, kModeScenario);
