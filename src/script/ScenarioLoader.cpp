@@ -84,7 +84,7 @@ void CopyName(char* out, size_t outSize, const char* name) {
 
 // ---- map loading, in the order of its steps
 
-void CopyMapRecords(const std::vector<uint8_t>& member, const MapMemberView& view) {
+void CopyMapRecords(const char* name, const std::vector<uint8_t>& member, const MapMemberView& view) {
     const uint32_t* o = view.offsets;
     CurrentMap.triggerCount = view.triggerCount;
     std::memcpy(CurrentMap.triggers, member.data() + o[kMapTriggers], view.triggerCount * sizeof(AreaTrigger));
@@ -98,6 +98,20 @@ void CopyMapRecords(const std::vector<uint8_t>& member, const MapMemberView& vie
         std::memcpy(tables[t]->entries, member.data() + o[kMapBehavioursA + t] + 2, view.behaviourCount[t] * 4);
     }
     std::memcpy(CurrentMap.objectInits, member.data() + o[kMapObjects], sizeof CurrentMap.objectInits);
+    // An object of a type past the scenario's 64, or of a part group past 255, would lead the
+    // object bank outside its tables: its slot is left empty.
+    for (size_t i = 0; i < kMapObjectCount; ++i) {
+        uint8_t* init = CurrentMap.objectInits + i * kObjectInitBytes;
+        const uint16_t link = static_cast<uint16_t>(init[4] | init[5] << 8);
+        if (init[3] < kObjectTypeCount && (link <= 255 || link == 0xFFFF)) continue;
+        LogFault(LogChannel::Map, name, "field object " + std::to_string(i) + " names type " +
+                                                       std::to_string(init[3]) + " or part group " +
+                                                       std::to_string(link) + "; its slot is left empty");
+        std::memset(init, 0, kObjectInitBytes);
+        init[6] = 0x10;  // actor flags 0x8210: an empty slot
+        init[7] = 0x82;
+        std::memset(init + 12, 0xFF, 4);  // no script
+    }
 }
 
 // The view's limits from the area's widths. A map narrower than the screen cannot scroll and
@@ -277,7 +291,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     }
     const uint16_t oldFlags = FieldFlags;
     ApplyAreaParams(view.area);
-    CopyMapRecords(member, view);
+    CopyMapRecords(name, member, view);
     ResetActors();
     ResetPartyStatus();
     PlaceLeader();

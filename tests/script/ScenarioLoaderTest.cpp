@@ -73,6 +73,13 @@ datakit::MapMemberSpec FirstMap() {
     spec.path.push_back({20, 4});
     spec.path.push_back({255, 1});
     spec.behavioursA = {0, 2, 4};
+    datakit::ObjectInitSpec slime;
+    slime.column = 12;
+    slime.row = 25;
+    slime.type = 1;
+    datakit::ObjectInitSpec stray = slime;
+    stray.type = 70;  // past the 64 types
+    spec.objects = {slime, stray};
     spec.script = Assemble(".main\nstart:\n    GetFlag 20, R1\n    IncR R1\n    PutFlag 20, R1\n    End\n"
                            "idle:\n    End\n",
                            &spec.idleEntry);
@@ -187,6 +194,9 @@ TEST_F(ScenarioLoaderTest, ANewStartLoadsTheStartMemberAndTheFirstMap) {
     EXPECT_EQ(CurrentMap.pathCount, 2u);
     EXPECT_EQ(CurrentMap.behavioursA.count, 3u);
     EXPECT_EQ(CurrentMap.behavioursB.count, 0u);
+    EXPECT_EQ(CurrentMap.objectInits[3], 1) << "an object of a known type stays";
+    EXPECT_EQ(CurrentMap.objectInits[16 + 3], 0) << "one of an unknown type leaves its slot empty";
+    EXPECT_EQ(CurrentMap.objectInits[16 + 7], 0x82);
     // The leader stands on the start cell facing right; the view is as far left as it goes.
     EXPECT_EQ(ActorTable[0].col, 6);
     EXPECT_EQ(ActorTable[0].row, 25);
