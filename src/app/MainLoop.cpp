@@ -13,6 +13,7 @@
 #include "field/FieldPending.h"
 #include "field/FieldPlay.h"
 #include "field/MapFiles.h"
+#include "field/Wipes.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Events.h"

@@ -139,7 +139,7 @@ bool CreateGameObjects() {
     TraceStep("CreateGameObjects");
     const bool objects =
         MakeObject(GameInput, NoCreation) &&
-        MakeObject(GameFieldMap, [](FieldMap& map) { return map.Create() && BuildDissolveMasks(map); }) &&
+        MakeObject(GameFieldMap, [](FieldMap& map) { return map.Create() && map.BuildDissolveMasks(); }) &&
         MakeObject(GameFieldParty, NoCreation) &&
         MakeObject(GameSpellEffects, [](SpellEffects& s) { return s.Create(); }) &&
         MakeObject(GameTownScreen, [](TownScreen& t) { return t.Init(); }) &&

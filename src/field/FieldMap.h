@@ -200,6 +200,20 @@ public:
     void PaintCommandBarBase();
     void PaintFieldBorders();
 
+    // The 64 dissolve masks, built once at start-up right after Create; false without the block.
+    bool BuildDissolveMasks();
+    // The masks' address while locked (the ending dissolves the borders away with them).
+    uint8_t* LockDissolveMasks();
+    void UnlockDissolveMasks();
+    // Brings the staged object sheet in over 64 drawn and presented frames.
+    void DissolveObjectSheet();
+
+    // Screen wipes, one step a frame while the transition word's wipe bit is set.
+    void WipeOutStep();
+    void WipeInStep();
+    // Sets or clears the hidden flag on all cells of map columns first..last.
+    void SetColumnsHidden(int first, int last, bool hide);
+
 private:
     void PlaceMetatile(FieldBlock cells, FieldBlock defs, FieldBlock animRecords,
                        int metatileColumn, int metatileRow, int metatile);

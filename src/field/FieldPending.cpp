@@ -3,15 +3,12 @@
 #include "script/ScenarioState.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-bool FieldWipeRunning() { return false; }
-bool FieldWipeInRequested() { return false; }
-bool FieldWipeOutRequested() { return false; }
-void FieldWipeInStep() {}
-void FieldWipeOutStep() {}
 bool FieldMessageWindowOpen() { return false; }
 void FieldUpdateMessageWindow() {}
 void FieldHandleCommandInput() {}
 void AgePopups() {}
+void DrawPopups() {}
+void DrawFieldEffects() {}
 void UpdateFieldEffects() {}
 int AllocFieldEffect(int, int, int) { return -1; }
 void CopyPartyPositions() {}
@@ -24,7 +21,6 @@ void FieldHalfRateStep() {}
 void FieldDashToggleStep() {}
 void FieldRotationCooldownStep() {}
 bool PartyAskedToLeave() { return false; }
-bool BuildDissolveMasks(FieldMap&) { return true; }
 void ResetFieldWindowStack() {}
 void ResetFieldScrollStep() {}
 

@@ -4,12 +4,6 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: screen wipes; no wipe runs.
-bool FieldWipeRunning();
-bool FieldWipeInRequested();
-bool FieldWipeOutRequested();
-void FieldWipeInStep();
-void FieldWipeOutStep();
 // PENDING: the field message window; never open.
 bool FieldMessageWindowOpen();
 void FieldUpdateMessageWindow();
@@ -17,6 +11,9 @@ void FieldUpdateMessageWindow();
 void FieldHandleCommandInput();
 // PENDING: pop-ups and field effects.
 void AgePopups();
+// PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
+void DrawPopups();
+void DrawFieldEffects();
 void UpdateFieldEffects();
 // PENDING: returns -1, no record free.
 int AllocFieldEffect(int type, int target, int life);
@@ -36,9 +33,6 @@ bool NextMapRequested();
 const char* NextMapName();
 // PENDING: the leave request; none pending.
 bool PartyAskedToLeave();
-// PENDING: the dissolve masks of the field map; nothing to build until the renderer exists.
-class FieldMap;
-bool BuildDissolveMasks(FieldMap& map);
 // PENDING: the field window stack; empty.
 void ResetFieldWindowStack();
 // PENDING: the party's movement step: no step left, no scroll direction.

@@ -7,7 +7,9 @@
 #include "field/FieldCommandBar.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/FieldScene.h"
 #include "field/FieldView.h"
+#include "field/Wipes.h"
 #include "field/Sheets.h"
 #include "platform/Clock.h"
 #include "script/MessageChoicePending.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-// The scene kind that blends the back tiles into the front layer: no back layer is drawn.
-constexpr uint16_t kSceneBlendedBack = 10;
 constexpr int32_t kViewColumns = 40;
 
 bool MenuOpen() { return FieldMenuOpen != 0; }

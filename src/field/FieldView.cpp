@@ -11,9 +11,6 @@ uint16_t& SceneKind = Saved.sceneKind;
 uint16_t& SceneVariant = Saved.sceneVariant;
 uint16_t& FieldFlags = Saved.fieldFlags;
 
-int32_t BackRowOffsets[kSceneRows] = {};
-int32_t BackRowSpeeds[kSceneRows] = {};
-
 uint32_t AutoScroll = 0;
 
 uint32_t FrameTime = 1;

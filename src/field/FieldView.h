@@ -12,12 +12,6 @@ extern uint16_t& SceneKind;
 extern uint16_t& SceneVariant;
 extern uint16_t& FieldFlags;
 
-// Per screen row, the back layer's scene offsets and their speeds (16.16 fixed point), set up by
-// map loading for the scene kinds that move rows on their own.
-constexpr int kSceneRows = 480;
-extern int32_t BackRowOffsets[kSceneRows];
-extern int32_t BackRowSpeeds[kSceneRows];
-
 // Nonzero while the view scrolls by itself (script-driven); not part of a save.
 extern uint32_t AutoScroll;
 

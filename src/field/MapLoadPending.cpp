@@ -16,6 +16,5 @@ void ResetSpawnAndKillCounters() {}
 void ResetFieldMessageWindow() {}
 void FillFollowTrail() {}
 void ClearScriptedWalks() {}
-void HideColumnsForWipe(int, int) {}
 void LoadSpellFrameTables() {}
 void StartObjectHalfRate(uint16_t) {}

@@ -30,8 +30,6 @@ void ResetFieldMessageWindow();
 // PENDING: the followers' trail filled at the leader, the party's scripted walks stopped.
 void FillFollowTrail();
 void ClearScriptedWalks();
-// PENDING: the wipe hides the view's columns until it reveals them.
-void HideColumnsForWipe(int firstColumn, int count);
 // PENDING: the spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
 // PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field

@@ -17,10 +17,12 @@
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
 #include "field/FieldPlay.h"
+#include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/MapFiles.h"
 #include "field/MapLoadPending.h"
 #include "field/Sheets.h"
+#include "field/Wipes.h"
 #include "gamedata/SavedState.h"
 #include "platform/Clock.h"
 #include "script/ScenarioState.h"
@@ -183,6 +185,7 @@ void SetUpScene() {
     const uint16_t kind = SceneKind;
     // The map's own variant: 0 is a band of its own for kind 7.
     const int variant = CurrentAreaParams.sceneVariant;
+    if (kind == 4 || kind == 7 || kind == 9) SceneCounters.rowBase = static_cast<uint8_t>(variant);
     if (kind == 4 || kind == 7) SceneVariant = 2;
     if (kind == 9) SceneVariant = 4;
     std::fill(std::begin(BackRowOffsets), std::end(BackRowOffsets), 0);
@@ -193,7 +196,7 @@ void SetUpScene() {
         const int n = 416 - 16 * variant;
         if (n > 0) {
             const int32_t s = 65536 / n;
-            for (int k = 0; k < n && 16 * variant + k < kSceneRows; ++k) BackRowSpeeds[16 * variant + k] = k * s;
+            for (int k = 0; k < n && 16 * variant + k < kBackRowEntries; ++k) BackRowSpeeds[16 * variant + k] = k * s;
         }
     } else if (kind == 8) {
         for (int k = 1; k <= 9; ++k) {
@@ -209,6 +212,8 @@ void SetUpScene() {
                                          20971, 15728, 10485, 10485, 5242,  2621,  1310,  655};
         for (int i = 0; i < 16; ++i) BackRowSpeeds[i] = BackRowSpeeds[16 + i] = kBob[i];
     }
+    SceneCounters.step = 0;
+    SceneCounters.cycle = 0;
     SceneFrame = SceneFollowsScroll(kind) ? static_cast<uint16_t>((16 / SceneVariant) * ScrollColumn) : 0;
 }
 
@@ -252,7 +257,7 @@ void PointerToLeader() {
 void ShowNewMap() {
     if (ScenarioChange.quickLoad == 0 && GameFieldMap != nullptr) {
         GameFieldMap->ResetOverlayMask();
-        HideColumnsForWipe(ScrollColumn, kViewColumns);
+        GameFieldMap->SetColumnsHidden(ScrollColumn, ScrollColumn + kViewColumns - 1, true);
     }
     for (int i = 0; i < kPartyActors; ++i) ActorTable[i].flags &= ~kActorHidden;
     ClearScriptedWalks();
@@ -263,6 +268,7 @@ void ShowNewMap() {
         FadeIn(kQuickFadeStep, kFullBrightness);
         NextMapRequest.transition = 0;
         ScenarioChange.mapTransition = 0;
+        MapExitFlag = 0;
         ScenarioChange.quickLoad = 0;
     } else {
         FadeIn(kFadeStep, kFullBrightness);
@@ -274,6 +280,7 @@ uint32_t EnterTown() {
     FadeOut(kFadeStep, 0);
     GameMode = kModeTransition;
     ScenarioChange.mapTransition = 0;
+    MapExitFlag = 0;
     ScenarioChange.quickLoad = 0;
     NextMapRequest.transition = 0;
     if (g_enterTown != nullptr) g_enterTown();
@@ -464,6 +471,7 @@ void LoadRequestedMap() {
     // the party is shown again where it was.
     NextMapRequest.transition = 0;
     ScenarioChange.mapTransition = 0;
+    MapExitFlag = 0;
     ScenarioChange.quickLoad = 0;
     for (int i = 0; i < kPartyActors; ++i) ActorTable[i].flags &= ~kActorHidden;
     FadeIn(kFadeStep, kFullBrightness);
@@ -500,7 +508,9 @@ uint32_t StartScenario(uint32_t mode) {
     PreparePartyActors();
     RefreshPartyPalettes();
     AutoScroll = 0;
+    // The map transition flag: the renderer keeps the hidden columns black until the wipe-in.
     ScenarioChange.mapTransition = 1;
+    MapExitFlag = 1;
     const uint32_t loaded = strcasecmp(NextMapRequest.name, kTownName) == 0
                                 ? EnterTown()
                                 : LoadMap(NextMapRequest.name, files.map, files.mapView);

@@ -25,6 +25,7 @@ enum : uint16_t {
     kTransitionWipeIn = 0x8000,
     kTransitionWipeOut = 0x4000,
     kTransitionLoadRequested = 0x2000,
+    kTransitionCounter = 0x00FF,
 };
 constexpr uint8_t kKeepFacing = 255;
 constexpr uint8_t kKeepPosition = 255;  // a target column or row that keeps the leader's

@@ -19,6 +19,7 @@
 #include "engine/MemoryBlocks.h"
 #include "field/AreaParams.h"
 #include "field/FieldMap.h"
+#include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptTestSupport.h"

@@ -29,5 +29,6 @@ bool AddPlaceholderDemoData(DemoFolder& demo);
 bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
-bool AddTownDemoData(DemoFolder& demo);
-bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, party sprites, magic sheets, saves  // town and title pictures, portraits, stars, picture font
+bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font
+bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario
+bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games

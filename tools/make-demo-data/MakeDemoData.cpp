@@ -17,6 +17,7 @@ const AddDemoData kParts[] = {
     AddTextDemoData,
     AddTownDemoData,
     AddScenarioDemoData,
+    AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
 bool WriteArchive(const DemoFolder& demo, const std::string& relativePath,

@@ -1,0 +1,91 @@
+#include "field/FieldRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Palette.h"
+
+namespace fieldrender {
+
+void CopyRect(const Picture& from, int sx, int sy, const Picture& to, int dx, int dy, int w, int h,
+              bool keyed) {
+    if (!from || !to) return;
+    // Cut the rectangle to the source, then to the target, moving the other side alike.
+    auto cut = [](int& s, int& d, int& n, int limitS, int limitD) {
+        if (s < 0) { d -= s; n += s; s = 0; }
+        if (d < 0) { s -= d; n += d; d = 0; }
+        n = std::min({n, limitS - s, limitD - d});
+    };
+    cut(sx, dx, w, from.width, to.width);
+    cut(sy, dy, h, from.height, to.height);
+    if (w <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = from.At(sx, sy + y);
+        uint8_t* dst = to.At(dx, dy + y);
+        if (!keyed) {
+            std::memmove(dst, src, static_cast<size_t>(w));
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const uint8_t p = src[x];
+            dst[x] = p == kTransparent ? dst[x] : p;
+        }
+    }
+}
+
+void PutTile(const uint8_t* tile, uint8_t* cell, int pitch) {
+    if (tile == nullptr) return;
+    for (int y = 0; y < kCell; ++y) std::memcpy(cell + y * pitch, tile + y * kSheetWidth, kCell);
+}
+
+void PutTileKeyed(const uint8_t* tile, uint8_t* cell, int pitch) {
+    if (tile == nullptr) return;
+    for (int y = 0; y < kCell; ++y) {
+        const uint8_t* src = tile + y * kSheetWidth;
+        uint8_t* dst = cell + y * pitch;
+        for (int x = 0; x < kCell; ++x) dst[x] = src[x] == kTransparent ? dst[x] : src[x];
+    }
+}
+
+void BlendCell(uint8_t* cell, int pitch, const uint8_t* backTile) {
+    if (backTile == nullptr) return;
+    const uint8_t* tables = &TintTables[0][0];
+    for (int y = 0; y < kCell; ++y) {
+        const uint8_t* back = backTile + y * kSheetWidth;
+        uint8_t* dst = cell + y * pitch;
+        for (int x = 0; x < kCell; ++x) {
+            const uint32_t offset = TintOffsets[back[x]];
+            dst[x] = offset < sizeof(TintTables) ? tables[offset + dst[x]] : dst[x];
+        }
+    }
+}
+
+CellView::CellView(MapCell* map, int firstColumn) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+        const int column = firstColumn + c;
+        for (int r = 0; r < kScreenRows; ++r) {
+            const int i = ScreenCell(c, r);
+            if (map != nullptr && column >= 0 && column < kMapColumns) {
+                cells_[i] = &map[CellIndex(column, r)];
+            } else {
+                outside_[i] = MapCell{0, 0, kCellNotAnimated};
+                cells_[i] = &outside_[i];
+            }
+        }
+    }
+}
+
+const int32_t* SineTable() {
+    static const auto table = [] {
+        struct Table {
+            int32_t v[256];
+        } t{};
+        const double pi = std::acos(-1.0);
+        for (int i = 0; i < 256; ++i) t.v[i] = static_cast<int32_t>(std::sin(i * 2.0 * pi / 256.0) * 65536.0);
+        return t;
+    }();
+    return table.v;
+}
+
+}  // namespace fieldrender
