@@ -126,7 +126,7 @@ std::vector<uint8_t> ScenInitFile(const ScenInit& init) {
         offsets[6] = static_cast<uint32_t>(file.size());
         AppendSized(file, *init.guest, kCharacterBytes);
     }
-    for (size_t k = 0; k < 7; ++k) SetScenInitOffset(file, k, offsets[k]);
+    for (size_t k = 0; k < 7; ++k) PutU32(file, k * 4, offsets[k]);
     return file;
 }
 
@@ -194,7 +194,7 @@ std::vector<uint8_t> MapMemberFile(const MapMemberSpec& spec) {
     offsets[10] = static_cast<uint32_t>(file.size());
     file.insert(file.end(), spec.messages.begin(), spec.messages.end());
     Align(file);
-    for (size_t k = 0; k < 11; ++k) SetMapOffset(file, k, offsets[k]);
+    for (size_t k = 0; k < 11; ++k) PutU32(file, k * 4, offsets[k]);
     return file;
 }
 
