@@ -111,7 +111,7 @@ protected:
 TEST_F(GameOnDemoDataSdl, FromTheOpeningIntoTheTownMenuByKeysAndMouseAndOutByClosingTheWindow) {
     ASSERT_TRUE(platform::Init());
     e2e::GameScript script(SdlInput());
-    e2e::AddDemoRun(script);
+    e2e::AddDemoRun(script, /*wallClock=*/true);
     SetFrameHook(&e2e::GameScript::Hook, &script);
     EXPECT_EQ(WinMain(), 0);
     SetFrameHook(nullptr, nullptr);

@@ -71,6 +71,7 @@ protected:
         Saved.partyCount = 2;
         for (uint32_t i = 0; i < 2; ++i) {
             Saved.roster[i].rosterIndex = i;
+            for (uint16_t& glyph : Saved.roster[i].name) glyph = kGlyphEnd;
             Saved.partyIndex[i] = static_cast<int32_t>(i);
             for (uint32_t n : cleared) MarkScenarioCleared(Saved.roster[i], n);
         }

@@ -16,6 +16,8 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddCharacterDemoData,
+    AddOpeningDemoData,
     AddScenarioDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
