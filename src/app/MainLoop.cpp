@@ -14,11 +14,13 @@
 #include "field/FieldPending.h"
 #include "field/MessageWindow.h"
 #include "field/FieldPlay.h"
+#include "field/MapFiles.h"
 #include "field/Wipes.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScriptEngine.h"
 #include "sound/BgmTable.h"
 #include "town/TownFrameSteps.h"
@@ -188,8 +190,8 @@ void ScenarioFrame() {
     }
     FieldHalfRateStep();
     FieldDashToggleStep();
-    if (NextMapRequested() && GameScriptEngine != nullptr) {
-        GameScriptEngine->LoadScenario(NextMapName());
+    if (NextMapRequested()) {
+        LoadRequestedMap();
     }
     if (PartyAskedToLeave() && ScriptRun.keyWait == 0 && GameFieldParty != nullptr) {
         GameFieldParty->LeaveScenario();

@@ -3,7 +3,6 @@
 #include "script/ScenarioState.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-void FieldUpdateTileAnimations() {}
 void AgePopups() {}
 void DrawPopups() {}
 void DrawFieldEffects() {}

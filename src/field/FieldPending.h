@@ -4,8 +4,7 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: tile animation, pop-ups and field effects.
-void FieldUpdateTileAnimations();
+// PENDING: pop-ups and field effects.
 void AgePopups();
 // PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
 void DrawPopups();

@@ -115,10 +115,9 @@ public:
     uint32_t MsgWaitKey(int style);
     uint16_t MsgFetchWord();
     uint16_t MsgFetchLong();
-    // PENDING: starting a scenario and loading a map member (scenario loading is not built
-    // yet); nothing is loaded.
-    uint32_t StartScenario(uint32_t /*mode*/) { return 0; }
-    uint32_t LoadScenario(const char* /*mapName*/) { return 0; }
+    // Starting a scenario and loading a map member (script/ScenarioLoader.h).
+    uint32_t StartScenario(uint32_t mode);
+    uint32_t LoadScenario(const char* mapName);
 
     // State, as the message engine, the loader and the field read it.
     uint16_t R[kRegisters] = {};

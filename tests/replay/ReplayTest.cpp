@@ -148,6 +148,10 @@ TEST(ReplayScript, BadLineStopsBeforeTheGameWithItsNumber) {
         {"dblclick right", "expected: dblclick left"},
         {"shot ../outside", "plain file name"},
         {"quit now", "expected: quit"},
+        {"expect colour 3", "unknown value 'colour'"},
+        {"expect gold 10 5", "is not an index of gold"},
+        {"expect mode", "expected: expect NAME [INDEX] VALUE"},
+        {"print flag", "expected: print NAME [INDEX]"},
         {"press Z", "already acts at this frame"},  // Z was pressed on line 2 with no frame between
     };
     const TempDir data, work;
@@ -168,6 +172,41 @@ TEST(ReplayScript, BadCommandLinesAndSettingsAreRefused) {
     EXPECT_EQ(Replay(work, data.Path(), script, "--set FrameSkip=many").exitCode, 2);
     EXPECT_EQ(Replay(work, data.File("missing"), script).exitCode, 2);
     EXPECT_EQ(Replay(work, data.Path(), script, "--speed 2").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--time 2024-13-01T10:00").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--time yesterday").exitCode, 2);
+}
+
+// Values are read and compared as the game holds them; a save made during the replay lands in
+// the copy of the data folder, never in the folder itself.
+TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {
+    const std::string before = demo_.Read("SAVE/SAVE0.DAT");
+    const Outcome run = Replay(work_, demo_.Path(),
+                               "expect mode 1\nprint party\nprint gold 0\nexpect flag 31 0\nframes 1\n"
+                               "expect mode 2\n",
+                               "--time 2024-05-06T07:08");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("frame 0: party = 0"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frame 0: gold 0 = 0"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(":6: expect mode 2 failed at frame 1: it is 1"), std::string::npos) << run.err;
+    EXPECT_EQ(demo_.Read("SAVE/SAVE0.DAT"), before);
+}
+
+// Every example of tools/replay/examples plays to its end over the demo data.
+TEST_F(ReplayRun, EveryExamplePlaysToItsEnd) {
+    namespace fs = std::filesystem;
+    const fs::path examples = fs::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
+    int played = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const Outcome run = Replay(work_, demo_.Path(), text.str(), "--time 2024-04-01T12:00");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ++played;
+    }
+    EXPECT_GE(played, 2);
 }
 
 std::string ReadSource(const std::string& relative) {

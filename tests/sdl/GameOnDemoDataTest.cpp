@@ -97,6 +97,8 @@ protected:
                                     (folder_ / "data").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        // The run walks a town without saved games, whose menu starts on character creation.
+        fs::remove_all(folder_ / "data" / "SAVE");
     }
     void TearDown() override {
         SetFrameHook(nullptr, nullptr);

@@ -18,6 +18,7 @@ const AddDemoData kParts[] = {
     AddTownDemoData,
     AddCharacterDemoData,
     AddOpeningDemoData,
+    AddScenarioDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
