@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/BlockLock.h"
 #include "engine/Cursor.h"
@@ -18,6 +19,7 @@
 #include "field/ScreenMasks.h"
 #include "gamedata/SavedState.h"
 #include "platform/Clock.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHooks.h"
@@ -45,6 +47,7 @@ constexpr int kSoundEffects = 79;
 constexpr int kItemNameConvertBytes = 22;
 constexpr int kMaxDigits = 8;
 constexpr uint16_t kGlyphBlank = 0;
+constexpr size_t kKnowledgeEntryByte = 12;  // of an object type
 
 // Message colours: 240 points the tail at the tail member, 244 prints plain without a tail,
 // 245..247 point it at the speaker.
@@ -74,6 +77,18 @@ const char* const kLostVerbs[6] = {"を置いた。", "をはめた。", "を渡
 }  // namespace
 
 bool MessageChoiceMode() { return choiceModeOn(); }
+
+const ItemRecord* FoundItem(int i) {
+    return i >= 0 && i < static_cast<int>(kFoundItems) ? &CurrentScenario.foundItems[i] : nullptr;
+}
+
+int32_t KnowledgeEntry(int type) {
+    if (type < 0 || type >= static_cast<int>(kObjectTypeCount)) return -1;
+    uint32_t entry = 0;
+    std::memcpy(&entry, &CurrentScenario.objectTypes[type * kObjectTypeBytes + kKnowledgeEntryByte], sizeof entry);
+    // A text outside the scenario's text block is no text.
+    return entry < CurrentScenario.textBytes && entry < ScriptEngine::kTextBytes ? static_cast<int32_t>(entry) : -1;
+}
 
 // --- Fetches -----------------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "script/ScriptHooks.h"
 
-#include "script/MessageEngine.h"
 
 // PENDING: every function here stands in for field state that is not built yet.
 uint16_t ReadObjectVariable(int, int) { return 0; }
@@ -12,7 +11,3 @@ void RedrawPanelCell(int, PanelCell) {}
 void SetMapWidthColumns(int) {}
 uint16_t BossGaugeValue() { return 0; }
 void SetBossGaugeValue(uint16_t) {}
-
-// PENDING: the scenario's found items and object types come with scenario loading.
-const ItemRecord* FoundItem(int) { return nullptr; }
-int32_t KnowledgeEntry(int) { return -1; }
