@@ -21,7 +21,39 @@ namespace {
 using datakit::Sheet;
 
 // A map of the field's demo art, `width` metatiles wide, with a door at its right end.
-datakit::MapMemberSpec MapMember(int width, const std::string& door, uint16_t music) {
+// The talk of the lake scenario's second map: a villager greets the party once, offers help,
+// and a yes gives gold and experience by message codes.
+const char kLakeTalk[] =
+    ".main\n"
+    "start:\n"
+    "    End\n"
+    "idle:\n"
+    "    JFlag 5, 1, 1, jmp, done\n"
+    "    SetFlag 5, 1\n"
+    "    CallMsg talk\n"
+    "done:\n"
+    "    End\n"
+    ".message\n"
+    "talk:\n"
+    "    .text \"ようこそ、旅の方。\"\n"
+    "    WaitKeyNewLine\n"
+    "    .text \"お手伝いしましょうか？\"\n"
+    "    Choice 0, 5, 6, 2, 1, 0\n"
+    "    .text \"は　い\"\n"
+    "    NewLine\n"
+    "    .text \"いいえ\"\n"
+    "    WaitKey\n"
+    "    CloseWindows\n"
+    "    ChoiceBranch 0, 0, yes\n"
+    "    .text \"では、お気をつけて。\"\n"
+    "    WaitKeyEnd\n"
+    "yes:\n"
+    "    AddGold 100\n"
+    "    AddExp 50\n"
+    "    .text \"これをお持ちなさい。\"\n"
+    "    WaitKeyEnd\n";
+
+datakit::MapMemberSpec MapMember(int width, const std::string& door, uint16_t music, const char* talk = nullptr) {
     datakit::MapMemberSpec spec;
     spec.area.width = static_cast<uint8_t>(width);
     spec.area.backWidth = static_cast<uint8_t>(width);
@@ -57,9 +89,11 @@ datakit::MapMemberSpec MapMember(int width, const std::string& door, uint16_t mu
     // after a few seconds.
     std::string errors;
     datakit::AssembledScript script;
-    const std::string source = ".main\nstart:\n    End\nidle:\n    Wait 180\n    GotoMap 2, 25, \"" + door + "\"\n    End\n";
+    const std::string source =
+        talk != nullptr ? talk : ".main\nstart:\n    End\nidle:\n    Wait 180\n    GotoMap 2, 25, \"" + door + "\"\n    End\n";
     if (!datakit::AssembleScript(source, script, errors)) std::cerr << "make-demo-data: " << errors << "\n";
     spec.script = script.main;
+    spec.messages = script.message;
     spec.idleEntry = script.mainLabels["idle"];
     return spec;
 }
@@ -69,6 +103,7 @@ struct DemoScenario {
     const char* title;
     std::vector<std::string> description;
     int width;
+    const char* talk;  // the second map's script, when it has a talk
 };
 
 std::vector<datakit::ArchiveMember> ScenarioMembers(const DemoScenario& s) {
@@ -89,7 +124,7 @@ std::vector<datakit::ArchiveMember> ScenarioMembers(const DemoScenario& s) {
     add("SCENINIT.SIN", datakit::ScenInitFile(init));
     // The maps end before the wall at metatile column 30 of the demo front layer.
     add("MAP01.MAP", datakit::MapMemberFile(MapMember(s.width, "MAP02.MAP", 0xFFFF)));
-    add("MAP02.MAP", datakit::MapMemberFile(MapMember(s.width, "TOWN", 0xFFFF)));
+    add("MAP02.MAP", datakit::MapMemberFile(MapMember(s.width, "TOWN", 0xFFFF, s.talk)));
     return members;
 }
 
@@ -131,9 +166,9 @@ datakit::SaveFile PartySave(bool shields) {
 
 bool AddScenarioDemoData(DemoFolder& demo) {
     const DemoScenario scenarios[] = {
-        {"SCEN/SCEN006.BIN", "おまけの草原", {"どこまでも続く草原。", "腕試しにどうぞ。"}, 24},
-        {"SCEN/SCEN007.BIN", "第０１話：　はじまりの丘", {"町の西の丘に", "不思議な池があるという。", "調べてきてほしい。"}, 30},
-        {"SCEN/SCEN008.BIN", "第０２話：　湖のほとり", {"湖のほとりの村から", "便りが途絶えた。"}, 28},
+        {"SCEN/SCEN006.BIN", "おまけの草原", {"どこまでも続く草原。", "腕試しにどうぞ。"}, 24, nullptr},
+        {"SCEN/SCEN007.BIN", "第０１話：　はじまりの丘", {"町の西の丘に", "不思議な池があるという。", "調べてきてほしい。"}, 30, nullptr},
+        {"SCEN/SCEN008.BIN", "第０２話：　湖のほとり", {"湖のほとりの村から", "便りが途絶えた。"}, 28, kLakeTalk},
     };
     for (const DemoScenario& s : scenarios) {
         demo.ArchiveMembers(s.path) = ScenarioMembers(s);

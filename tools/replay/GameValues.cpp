@@ -5,7 +5,9 @@
 
 #include "engine/GameGlobals.h"
 #include "field/Actor.h"
+#include "field/FieldWindows.h"
 #include "gamedata/SavedState.h"
+#include "script/ScenarioState.h"
 #include "town/TownState.h"
 #include "ui/TownWindows.h"
 
@@ -24,6 +26,10 @@ const GameValueName kValues[] = {
     {"window", false, 0, "the top town window's id"},
     {"inn", false, 0, "the inn step"},
     {"flag", true, kScriptFlagWords, "a script flag word"},
+    {"scenario-gold", false, 0, "the scenario's gold"},
+    {"scenario-exp", false, 0, "the scenario's experience"},
+    {"screen", false, 0, "the open field screen (the message window's type)"},
+    {"balloons", false, 0, "the open field windows"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -50,6 +56,10 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "window") return std::to_string(TownWindowId);
     if (name == "inn") return std::to_string(InnState);
     if (name == "flag") return std::to_string(Saved.scriptFlags[index]);
+    if (name == "scenario-gold") return std::to_string(ScenarioEarned.gold);
+    if (name == "scenario-exp") return std::to_string(ScenarioEarned.experience);
+    if (name == "screen") return std::to_string(MessageWindow.type);
+    if (name == "balloons") return std::to_string(FieldWindowDepth);
     return "";
 }
 
