@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int32_t kValueEraseLast = 219;
-constexpr uint32_t kStatusDeadBit = 0x20;
 constexpr uint32_t kStatusOldAgeBit = 0x40;
 constexpr uint32_t kRemakeJob = 50;  // a re-made character starts as a farmer
 
