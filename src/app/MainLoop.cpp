@@ -11,6 +11,7 @@
 #include "field/FieldCommandBar.h"
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
+#include "field/FrameSteps.h"
 #include "field/FieldPlay.h"
 #include "field/Wipes.h"
 #include "field/ObjectBank.h"

@@ -26,6 +26,7 @@
 #include "gamedata/SavedState.h"
 #include "ui/TownWindows.h"
 #include "field/FieldPending.h"
+#include "field/FrameSteps.h"
 #include "field/FieldPlay.h"
 #include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"
