@@ -187,6 +187,8 @@ void BubbleBack(int from, bool force) {
     }
 }
 
+bool InView(int col) { return col >= ScrollColumn && col <= ScrollColumn + kVisibleColumns - 1; }
+
 // Step 12 to 16 of the leader's control: the vertical motion, turning and the step itself.
 void StepLeader(int code, uint8_t bits) {
     Actor& leader = ActorTable[0];
@@ -236,8 +238,7 @@ void StepLeader(int code, uint8_t bits) {
         for (;;) {
             targetCol = leader.col + dx;
             targetRow = leader.row + dy;
-            const bool outsideView = ViewFollowsLeader == 0 &&
-                                     (targetCol < ScrollColumn || targetCol > ScrollColumn + kVisibleColumns - 1);
+            const bool outsideView = ViewFollowsLeader == 0 && !InView(targetCol);
             const bool refused = IsMoveOutOfMap(targetCol, targetRow, dx, dy) ||
                                  IsCellSolidOrBelow(targetCol, targetRow) || outsideView;
             if (!refused) break;
@@ -256,6 +257,8 @@ void StepLeader(int code, uint8_t bits) {
             }
             targetCol = leader.col + dx;
             targetRow = leader.row + dy;
+            // The way around may lead sideways again: a held view still keeps the leader in.
+            if (ViewFollowsLeader == 0 && !InView(targetCol)) tryStep = false;
             break;
         }
     }
