@@ -1,6 +1,7 @@
 // Presenting a page: the 640x480 indexed page turned into 32-bit pixels through the palette (what
-// the SDL backend does on every present and palette change; target under 0.3 ms), and one step
-// of a palette fade: the 256 display entries computed from the master palette and set.
+// the SDL backend does for a whole page; target under 0.3 ms), the same scaled into a window, the
+// comparison that finds what a present must send, and one step of a palette fade: the 256
+// display entries computed from the master palette and set.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include "engine/Palette.h"
 #include "platform/Display.h"
 #include "platform/headless/Headless.h"
-// The backend's converter itself, without the rest of the SDL backend.
+// The backend's converter and its record of what is shown, without the rest of the SDL backend.
+#include "platform/sdl/Letterbox.cpp"
 #include "platform/sdl/PaletteConvert.cpp"
+#include "platform/sdl/ShownPicture.cpp"
 
 namespace {
 
@@ -54,6 +57,46 @@ void BM_PageToRgba(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480);
 }
 BENCHMARK(BM_PageToRgba)->Unit(benchmark::kMicrosecond);
+
+// A whole page scaled into a full-screen window without a graphics card: 1280x960 (twice) and
+// 1920x1080 (2.25 times, letterboxed).
+void BM_PageToWindow(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    std::vector<uint8_t> page = FieldLikePage();
+    platform::sdl::ArgbTable table = Table();
+    const platform::sdl::ScaleMap map = platform::sdl::MakeScaleMap(platform::sdl::FitPicture(width, height));
+    std::vector<uint32_t> window(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (auto _ : state) {
+        platform::sdl::ConvertScaled(page.data(), kPitch, table, map, {0, 0, 640, 480}, window.data(), width * 4);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PageToWindow)->Args({1280, 960})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// What one present costs to find out what changed: nothing (a still screen), a few moving stars
+// (a handful of tiles), and a fade of sixteen colours that a fifth of the page uses.
+void BM_FindChanges(benchmark::State& state) {
+    const int64_t kind = state.range(0);
+    std::vector<uint8_t> page = FieldLikePage();
+    for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i % kPitch < 128 ? 224 + i % 16 : i % 7);
+    platform::sdl::ArgbTable table = Table();
+    platform::sdl::ShownPicture shown;
+    std::vector<platform::Rect> changed;
+    shown.Update(page.data(), kPitch, table, true, changed);
+    uint32_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (kind == 1) {
+            for (int star = 0; star < 8; ++star) page[static_cast<size_t>((star * 61 + frame) % 480 * kPitch + star * 79)] ^= 1;
+        } else if (kind == 2) {
+            for (int i = 224; i < 240; ++i) table[static_cast<size_t>(i)] ^= 0x010101u;
+        }
+        shown.Update(page.data(), kPitch, table, kind != 2, changed);
+        benchmark::DoNotOptimize(changed.data());
+    }
+}
+BENCHMARK(BM_FindChanges)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The palette's part of the same job: building the 256-word lookup table from the palette.
 void BM_PaletteToTable(benchmark::State& state) {

@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks to build, test and play. Safe to run again.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          unifont clang libclang-rt-14-dev sox)
+          unifont clang libclang-rt-14-dev sox xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

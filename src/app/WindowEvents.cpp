@@ -82,14 +82,12 @@ void KeyDown(const Event& event) {
     PointerIdleCount = 0;
 }
 
-bool OtherButtonHeld(MouseButton button) {
-    return (MouseButtons & (button == MouseButton::Left ? kMouseRight : kMouseLeft)) != 0;
-}
-
+// The other button's state comes with the event, as the host saw it: a flush of the input
+// messages empties MouseButtons, but a button still held is not forgotten.
 void MouseButtonEvent(const Event& event, bool down) {
     const uint8_t mine = event.button == MouseButton::Left ? kMouseLeft : kMouseRight;
     const uint8_t other = event.button == MouseButton::Left ? kMouseRight : kMouseLeft;
-    const bool otherHeld = OtherButtonHeld(event.button);
+    const bool otherHeld = event.otherButtonDown;
     if (down) {
         if (event.button == MouseButton::Left) {
             HandleDoubleClick(event.timeMs);

@@ -344,7 +344,7 @@ void TitleDemoFrame() {
     PresentDemoFrame();
     PageFlag ^= 1;
     Title.elapsedMs = platform::Ticks() - Title.startMs;
-    ++Pacing.frameCounter;
+    CountFrameForReadout();
     Timeline();
     KeepButtons();
     ++StarFrameCounter;

@@ -1,11 +1,16 @@
 #include "engine/File.h"
 
+#include "engine/Log.h"
+
 bool File::OpenRead(const char* path) {
     if (IsOpen() || path == nullptr) {
         return false;
     }
     writing_ = 0;
     handle_ = platform::OpenForRead(path);
+    if (!IsOpen() && !platform::FileExists(path) && platform::EntryExists(path)) {
+        LogFault(LogChannel::Files, path, "not a regular file: refused as missing");
+    }
     return IsOpen();
 }
 

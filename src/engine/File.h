@@ -16,7 +16,8 @@ public:
     File& operator=(const File&) = delete;
 
     // False when this object already holds an open file (which stays open) or the file
-    // cannot be opened.
+    // cannot be opened. Only regular files open: anything else at the path is logged and
+    // refused as missing.
     bool OpenRead(const char* path);
     // Creates the file or truncates an existing one. Files whose loss would hurt (saves,
     // settings) are written through platform::ReplaceFiles instead.

@@ -35,14 +35,18 @@ void PaceDrawnFrame(uint32_t drawingTime) {
             Pacing.lateness = over;
         }
     }
+    CountFrameForReadout();
+    PageFlag ^= 1;
+}
+
+void CountFrameForReadout() {
     ++Pacing.frameCounter;
-    uint32_t now = platform::Ticks();
+    const uint32_t now = platform::Ticks();
     if (now - Pacing.counterStart >= kReadoutPeriodMs) {
         Pacing.framesPerSecond = Pacing.frameCounter;
         Pacing.frameCounter = 0;
         Pacing.counterStart = now;
     }
-    PageFlag ^= 1;
 }
 
 void WaitFrame() {

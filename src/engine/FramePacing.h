@@ -28,6 +28,9 @@ extern uint32_t PageFlag;
 // waits out the previous frame's carry and records the new carry or lateness; then counts the
 // frame for the readout and flips PageFlag.
 void PaceDrawnFrame(uint32_t drawingTime);
+// Counts one presented frame; once a second the count becomes the readout's frames per second
+// and starts again. Every mode that presents frames counts them here.
+void CountFrameForReadout();
 // A skipped frame: one vertical blank with Vsync on, else the budget less the lateness.
 void WaitFrame();
 // The field's presentation: a flip with Vsync on, else a vertical blank and a copy of the

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
 #include "platform/System.h"
 
 uint32_t BgmFlag = 1;
@@ -106,6 +107,8 @@ void LoadSettings() {
             }
         }
     }
+    const std::string refused = platform::SettingsStoreRefusal();
+    if (!refused.empty()) LogFault(LogChannel::Files, "", refused);
 
     // Dashing is switched back on by the first field frame, with its sound and speed.
     if (DashFlag != 0) {

@@ -1,11 +1,13 @@
 #include "gamedata/Neighbours.h"
 
+RosterTownLinks GameRosterLinks;
+
 bool LastAdventureFailed() {
-    return false;  // PENDING: the town's ScenarioFailed.
+    return GameRosterLinks.lastAdventureFailed != nullptr && GameRosterLinks.lastAdventureFailed();
 }
 
-void RenumberSelectedCharacter(uint32_t) {
-    // PENDING: the town's SelectedCharacter.
+void RenumberSelectedCharacter(uint32_t deleted) {
+    if (GameRosterLinks.renumberSelected != nullptr) GameRosterLinks.renumberSelected(deleted);
 }
 
 const uint16_t* ScenarioTitleGlyphs(uint32_t) {

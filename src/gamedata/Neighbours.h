@@ -1,8 +1,14 @@
 #pragma once
-// What the character rules need from the town. Each call goes through a small function here, so
-// that the rules stay whole while the town is still being built; a body marked PENDING does
-// nothing yet and returns the neutral value.
+// What the character rules need from the town, which sits above them. Each call goes through a
+// small function here; the town hands in its answers when it is created (a link not given
+// answers the neutral value), and a body marked PENDING does nothing yet.
 #include <cstdint>
+
+struct RosterTownLinks {
+    bool (*lastAdventureFailed)() = nullptr;           // the town's `ScenarioFailed`
+    void (*renumberSelected)(uint32_t deleted) = nullptr;  // its `SelectedCharacter` follows
+};
+extern RosterTownLinks GameRosterLinks;
 
 // The last adventure was lost (the town's `ScenarioFailed`).
 bool LastAdventureFailed();

@@ -259,6 +259,12 @@ void LostCommissionsSection() {
 void ComposeReport(const YearEvents& events) {
     std::memset(&LastYearReport, 0, sizeof(LastYearReport));
     CharacterSection(events.trained, &events.died, {"は修行が終了しました！"});
+    if (events.trained.count > 0 && LastYearReport.sectionCount == 0) {
+        // Whenever a training ended, the dismissed go to the first message page, also when
+        // everyone whose training ended has since died: the talk window then stays empty.
+        SectionWriter empty = OpenSection();
+        CloseSection(empty);
+    }
     CharacterSection(events.dismissed, &events.died,
                      {"は現在の職業を解雇されて", "無職になりました…"});
     CharacterSection(events.ash, nullptr, {"の体は灰になりました…"});

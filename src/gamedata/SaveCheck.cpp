@@ -1,5 +1,6 @@
 #include "gamedata/SaveCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "platform/Files.h"
 
 namespace {
+
+constexpr uint16_t kNameEnd = 0xFFFF;
 
 bool Fail(SaveProblem& problem, SaveFault fault, std::string detail) {
     problem.fault = fault;
@@ -19,6 +22,20 @@ std::string Who(bool party, uint32_t i) {
 }
 
 bool CheckCharacter(const CharacterRecord& record, bool party, uint32_t i, SaveProblem& problem) {
+    if (std::find(std::begin(record.name), std::end(record.name), kNameEnd) == std::end(record.name)) {
+        return Fail(problem, SaveFault::CharacterName, Who(party, i) + " has a name without its end mark");
+    }
+    if (record.statMax > static_cast<uint32_t>(kStatLimit)) {
+        return Fail(problem, SaveFault::Stat,
+                    Who(party, i) + " has stat maximum " + std::to_string(record.statMax));
+    }
+    for (uint32_t k = 0; k < kStatCount; ++k) {
+        if (record.stats[k] < -kStatLimit || record.stats[k] > kStatLimit) {
+            return Fail(problem, SaveFault::Stat,
+                        Who(party, i) + " has stat " + std::to_string(k) + " of " +
+                            std::to_string(record.stats[k]));
+        }
+    }
     if (record.commissionSlot > kCommissionSlots) {
         return Fail(problem, SaveFault::CommissionSlot,
                     Who(party, i) + " has commission slot " + std::to_string(record.commissionSlot) +
@@ -88,6 +105,19 @@ bool CheckParty(const SavedState& state, bool inScenario, SaveProblem& problem) 
     return true;
 }
 
+bool CheckScenario(const SavedState& state, SaveProblem& problem) {
+    if (state.header.kind > kScenarioNumbers) {
+        return Fail(problem, SaveFault::ScenarioKind,
+                    "kind " + std::to_string(state.header.kind) + " names no scenario (at most " +
+                        std::to_string(kScenarioNumbers) + ")");
+    }
+    if (state.scenarioNumber >= kScenarioNumbers) {
+        return Fail(problem, SaveFault::ScenarioNumber,
+                    "scenario number " + std::to_string(state.scenarioNumber) + " (at most 999)");
+    }
+    return true;
+}
+
 bool CheckNames(const SavedState& state, bool inScenario, SaveProblem& problem) {
     if (memchr(state.mapMember, 0, kArchiveNameBytes) == nullptr) {
         return Fail(problem, SaveFault::MapName, "the map member name has no zero end");
@@ -137,6 +167,6 @@ bool IsScenarioArchiveName(const char* name, size_t bytes) {
 bool CheckSavedState(const SavedState& state, SaveProblem& problem) {
     problem = SaveProblem{};
     const bool inScenario = state.header.kind != kSavedInTown;
-    return CheckRoster(state, problem) && CheckParty(state, inScenario, problem) &&
-           CheckNames(state, inScenario, problem);
+    return CheckScenario(state, problem) && CheckRoster(state, problem) &&
+           CheckParty(state, inScenario, problem) && CheckNames(state, inScenario, problem);
 }

@@ -24,7 +24,18 @@ enum class SaveFault : uint8_t {
     MapName,          // the map member name is not zero-ended
     ArchiveName,      // the scenario archive name is not SCEN, three digits and .BIN
     ArchiveMissing,   // a game saved in a scenario whose archive is not in the SCEN folder
+    ScenarioKind,     // the header's kind names a scenario past SCEN999
+    ScenarioNumber,   // the current scenario number is past 999
+    CharacterName,    // a character's name has no 0xFFFF end mark
+    Stat,             // a stat or the stat maximum past what any game reaches
 };
+
+// Scenario numbers are the three digits of an archive's name: 0..999. A header kind k >= 1 is
+// scenario k - 1.
+constexpr uint32_t kScenarioNumbers = 1000;
+// Stats and the stat maximum lie far inside this in every game (a script writes at most 16
+// bits, equipment adds a few hundred); beyond it a sum or a negation could leave 32 bits.
+constexpr int32_t kStatLimit = 65535;
 
 struct SaveProblem {
     SaveFault fault = SaveFault::None;

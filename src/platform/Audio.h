@@ -25,7 +25,16 @@ struct PcmFormat {
     uint16_t bits = 16;
 };
 
-// Sample data for effects, converted once to the device's format. Ids count from 1; 0 is none.
+// The longest sample there may be once converted: about a minute and a half, what a whole
+// megabyte of 11,025 Hz 8-bit mono makes. A very low rate would otherwise turn a small file
+// into gigabytes.
+constexpr uint64_t kMaxSampleFrames = 2 * 1024 * 1024;
+// Frames that `bytes` of PCM in `format` make at the device's rate; 0 for a format that cannot
+// be converted (not 8 or 16 bits, not mono or stereo, a rate of 0 or above 192,000 Hz).
+uint64_t ConvertedFrames(const PcmFormat& format, size_t bytes);
+
+// Sample data for effects, converted once to the device's format. Ids count from 1; 0 is none,
+// also for a format that cannot be converted and for one longer than kMaxSampleFrames.
 using SampleId = uint32_t;
 SampleId CreateSample(const PcmFormat& format, const void* data, size_t bytes);
 // Frees the data once no voice uses it any more.

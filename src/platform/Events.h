@@ -14,8 +14,8 @@ enum class EventType : uint8_t {
     Expose,        // the picture must be repainted
     KeyDown,       // key, repeat
     KeyUp,         // key
-    MouseDown,     // button, x, y, timeMs
-    MouseUp,       // button, x, y, timeMs
+    MouseDown,     // button, otherButtonDown, x, y, timeMs
+    MouseUp,       // button, otherButtonDown, x, y, timeMs
     MouseMove,     // x, y
     DiscArrived,   // a volume was mounted
     DiscRemoved,   // a volume went away
@@ -28,6 +28,7 @@ struct Event {
     Key key = Key::None;
     bool repeat = false;                  // key down sent by auto-repeat
     MouseButton button = MouseButton::Left;
+    bool otherButtonDown = false;         // the other mouse button was held when it happened
     int x = 0, y = 0;                     // pointer in 640x480 game coordinates
     uint32_t timeMs = 0;                  // the platform clock (Ticks) when it happened
 };

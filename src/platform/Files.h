@@ -21,7 +21,8 @@ enum class SeekOrigin : uint8_t { Start, Current, End };
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
-FileHandle OpenForRead(const std::string& gamePath);   // existing files only
+// Existing regular files only: a folder, a named pipe or a device is refused as missing.
+FileHandle OpenForRead(const std::string& gamePath);
 FileHandle OpenForWrite(const std::string& gamePath);  // created or truncated
 // Reads up to count bytes; false on an error. got holds what came.
 bool ReadFile(FileHandle file, void* buffer, size_t count, size_t& got);
@@ -40,7 +41,9 @@ struct FileContent {
 bool ReplaceFiles(const std::vector<FileContent>& files);
 bool ReplaceFile(const std::string& gamePath, const void* data, size_t size);
 
-bool FileExists(const std::string& gamePath);
+bool FileExists(const std::string& gamePath);  // a regular file
+// Anything at the path: a file, a folder, a named pipe, a device.
+bool EntryExists(const std::string& gamePath);
 bool DirectoryExists(const std::string& gamePath);
 bool MakeDirectory(const std::string& gamePath);  // true when it exists afterwards
 bool RemoveFile(const std::string& gamePath);

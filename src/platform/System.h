@@ -30,6 +30,9 @@ void ReleaseSingleInstance();
 bool LoadSettingsKey(const std::string& keyPath, std::map<std::string, uint32_t>& values);
 bool SaveSettingsKey(const std::string& keyPath,
                      const std::vector<std::pair<std::string, uint32_t>>& values);
+// Why the last load passed over what the store found (a settings file that is no regular file,
+// or far too large), for the log; empty when nothing was passed over.
+std::string SettingsStoreRefusal();
 
 // Mounted volumes in a stable order (the drive letters of old). VELMORAND_DISC, when set, names
 // a folder that stands for the game disc and comes first as an optical drive labelled VELO_CD.

@@ -7,6 +7,7 @@
 
 #include "engine/File.h"
 #include "engine/GameGlobals.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Random.h"
 #include "sound/MusicPlayer.h"
@@ -22,14 +23,22 @@ uint32_t ForceScenarioBgm = 0;
 namespace {
 
 constexpr size_t kLineChars = 254;  // the longest line read at once; the rest is the next line
+// A table holds at most 512 lines of 254 characters; a file far larger is no table, and reading
+// it whole could take all the memory there is.
+constexpr int64_t kTableFileLimit = 1024 * 1024;
 
 // The lines of a text file as the game reads them: each ends at a line feed or after 254
-// characters, line ends are dropped, and a line whose first byte is 0 ends the file.
+// characters, line ends are dropped, and a line whose first byte is 0 ends the file. A file
+// larger than the limit is refused as a missing one is.
 std::vector<std::string> ReadLines(const char* path) {
     std::vector<std::string> lines;
     File file;
     if (!file.OpenRead(path)) return lines;
     const int64_t size = file.Size();
+    if (size > kTableFileLimit) {
+        LogFault(LogChannel::Sound, path, "larger than a music table can be (1 MB): refused");
+        return lines;
+    }
     if (size <= 0) return lines;
     std::string text(static_cast<size_t>(size), '\0');
     if (!file.Read(text.data(), text.size())) return lines;

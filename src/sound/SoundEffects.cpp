@@ -1,5 +1,6 @@
 #include "sound/SoundEffects.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/BlockLock.h"
 #include "engine/File.h"
 #include "engine/GlobalBlock.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -34,9 +36,10 @@ namespace {
 
 constexpr size_t kLoadBufferSize = 1024 * 1024;
 
+std::string SePath(const char* name) { return std::string("\\SE\\") + name + ".WAV"; }
+
 // The whole file, or its first megabyte, into the load buffer; the bytes read, 0 on failure.
-size_t LoadSeWavFile(const char* name, void* buffer, size_t capacity) {
-    const std::string path = std::string("\\SE\\") + name + ".WAV";
+size_t LoadSeWavFile(const std::string& path, void* buffer, size_t capacity) {
     File file;
     if (!file.OpenRead(path.c_str())) return 0;
     const int64_t size = file.Size();
@@ -46,16 +49,15 @@ size_t LoadSeWavFile(const char* name, void* buffer, size_t capacity) {
 }
 
 bool CreateSoundBufferFromWav(int id, void* buffer, size_t capacity) {
-    const size_t size = LoadSeWavFile(SeNames[id], buffer, capacity);
-    WaveLayout layout;
-    if (size == 0 || !ParseWaveImage(buffer, size, layout)) return false;
-    if (layout.format.formatTag != 1) return false;  // only plain PCM
-    platform::PcmFormat format;
-    format.channels = layout.format.channels;
-    format.rate = layout.format.rate;
-    format.bits = layout.format.bits;
-    SeMasters[id] = platform::CreateSample(
-        format, static_cast<const uint8_t*>(buffer) + layout.dataOffset, layout.dataSize);
+    const std::string path = SePath(SeNames[id]);
+    const size_t size = LoadSeWavFile(path, buffer, capacity);
+    if (size == 0) {
+        LogFault(LogChannel::Sound, path, "missing or unreadable");
+        return false;
+    }
+    const char* why = nullptr;
+    SeMasters[id] = CreateEffectSample(buffer, size, &why);
+    if (SeMasters[id] == 0) LogFault(LogChannel::Sound, path, why);
     return SeMasters[id] != 0;
 }
 
@@ -93,6 +95,36 @@ void ReleaseSlot(SeSlot& slot) {
 }
 
 }  // namespace
+
+uint32_t CreateEffectSample(const void* image, size_t size, const char** why) {
+    const char* refusal = nullptr;
+    WaveLayout layout;
+    platform::PcmFormat format;
+    if (!ParseWaveImage(image, size, layout)) {
+        refusal = "not a WAV file with a format and a data chunk";
+    } else if (layout.format.formatTag != 1) {
+        refusal = "not plain PCM";
+    } else {
+        format.channels = layout.format.channels;
+        format.rate = layout.format.rate;
+        format.bits = layout.format.bits;
+        const uint64_t frames = platform::ConvertedFrames(format, layout.dataSize);
+        if (frames == 0) {
+            refusal = "a PCM format the device cannot play, or no samples";
+        } else if (frames > platform::kMaxSampleFrames) {
+            // A very low rate would make gigabytes out of a small file.
+            refusal = "too long once converted for the device (sample rate too low)";
+        }
+    }
+    uint32_t sample = 0;
+    if (refusal == nullptr) {
+        sample = platform::CreateSample(
+            format, static_cast<const uint8_t*>(image) + layout.dataOffset, layout.dataSize);
+        if (sample == 0) refusal = "the device would not take its samples";
+    }
+    if (why != nullptr) *why = refusal;
+    return sample;
+}
 
 void InitSoundEffects() {
     GlobalBlock loadBuffer;

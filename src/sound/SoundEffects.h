@@ -1,6 +1,7 @@
 #pragma once
 // The game's 79 sound effects: loaded once at start-up from SE\<name>.WAV, played by number on
 // one of 32 play slots, with a short window that throttles bursts.
+#include <cstddef>
 #include <cstdint>
 
 #include "sound/SoundIds.h"
@@ -34,6 +35,10 @@ extern SeThrottleState SeThrottle;
 // missing device is passed over quietly; the first effect that cannot be loaded is named in
 // an error box, and it and every effect after it stay silent.
 void InitSoundEffects();
+// An effect's WAV image (as loaded, at most the 1 MB load buffer) made into the device's sample
+// data. 0 when it is refused: not a PCM WAV, a format the device cannot play, or longer than the
+// device takes once converted; `why` then says which.
+uint32_t CreateEffectSample(const void* image, size_t size, const char** why);
 // Frees every effect and every play slot (shutdown).
 void ShutdownSoundEffects();
 

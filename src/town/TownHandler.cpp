@@ -16,12 +16,16 @@
 #include "platform/Events.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
+#include "town/Creation.h"
 #include "town/InnScreen.h"
+#include "town/PartyForming.h"
 #include "town/Town.h"
 #include "town/TownMenus.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
+#include "town/TownLists.h"
 #include "town/TownState.h"
+#include "town/TownTalk.h"
 #include "ui/Glyphs.h"
 #include "ui/MenuInput.h"
 #include "ui/MessagePages.h"
@@ -45,27 +49,8 @@ void CloseWindow(WindowId id) {
     }
 }
 
-MenuText Text(const char* utf8) { return MenuText(Sjis(utf8)); }
-const MenuText kNoText{static_cast<const char*>(nullptr)};
-
-// The talk window with up to two lines in one colour, opened at a cell position and size.
-void Talk(const char* line1, const char* line2, uint32_t attr, int32_t column, int32_t row, uint32_t width,
-          uint32_t height) {
-    ShowTalk(Text(line1), attr, line2 != nullptr ? Text(line2) : kNoText, attr, kNoText, 0);
-    OpenWindow(TalkItems, kWindowTalk,
-               {.column = column, .row = row, .width = width, .height = height, .kind = WindowKind::Display,
-                .horizontal = true});
-}
-
-// An empty message page: the talk stays until one press.
-void EmptyPage(uint32_t page) { SetMessagePage(kNoText, 0, kNoText, 0, kNoText, 0, page); }
-
-// A command that cannot be carried out: the reason in the talk window until the next press.
-void Refuse(const char* line1, const char* line2, int32_t column, int32_t row, uint32_t width, uint32_t height) {
-    Talk(line1, line2, kAttrHeading, column, row, width, height);
-    EmptyPage(0);
-    PlaySe(kSeRefusal, false);
-}
+MenuText Text(const char* utf8) { return TalkText(utf8); }
+const MenuText kNoText = kNoTalkText;
 
 void OpenYesNo(int32_t column, int32_t row) {
     OpenWindow(TownMenuList(kWindowYesNo), kWindowYesNo,
@@ -192,7 +177,8 @@ bool ReopenCreation() {
     return true;
 }
 
-void AskRemake() {
+// False when nobody is marked dead of old age any more (revived, or another game loaded).
+bool AskRemake() {
     for (uint32_t i = 0; i < RosterCount(); ++i) {
         if ((Saved.roster[i].status & kStatusOldAgeBit) == 0) {
             continue;
@@ -205,8 +191,9 @@ void AskRemake() {
         OpenWindow(TalkItems, kWindowTalk,
                    {.column = 11, .row = 8, .width = 16, .height = 2, .kind = WindowKind::Display});
         RemakeState = kRemakeAsked;
-        return;
+        return true;
     }
+    return false;
 }
 
 void StartRemake() {
@@ -238,7 +225,7 @@ bool Remake() {
         return false;
     }
     switch (RemakeState) {
-        case kRemakeIdle: AskRemake(); break;
+        case kRemakeIdle: return AskRemake();  // nobody to ask about: the later steps go on
         case kRemakeYes:
             StartRemake();
             OpenRemakeCreation();
@@ -263,7 +250,9 @@ bool OpenFirstWindow() {
     }
     if (TownWindowId == kWindowLoad) {
         if (GameLoaded == 0) {
-            TownMenuList(kWindowMainMenu)[kCommandCreate].highlight = 1;
+            // LOAD may still be highlighted from the pointer that chose it; opening takes the
+            // first highlighted item, and it must be character creation.
+            HighlightMainMenuCommand(kCommandCreate);
         }
         OpenMainMenu(GameLoaded == 0);
     } else {
@@ -434,7 +423,7 @@ void Town::Dispatch(WindowId top, int32_t value) {
         case kWindowStatus:
         case kWindowParty:
         case kWindowGoldShare:
-        case kWindowLevelPanel: HandleCharacterWindows(); break;
+        case kWindowLevelPanel: HandleCharacterWindows(value); break;
         case kWindowDeadList:
             if (CurrentFacility == kFacilityWizard) HandleWizardWindows();
             else HandleTempleWindows();
@@ -471,7 +460,7 @@ void Town::Dispatch(WindowId top, int32_t value) {
         case kWindowCreation:
         case kWindowRace:
         case kWindowSex:
-        case kWindowKanaRow: HandleCreationWindows(); break;
+        case kWindowKanaRow: HandleCreationWindows(value); break;
         case kWindowJobs:
         case kWindowJobDetails:
         case kWindowPassTime:
@@ -548,7 +537,17 @@ void Town::MainMenu(int32_t value) {
                 Refuse("パーティー編成を行って下さい", nullptr, 12, 6, 14, 1);
             }
             break;
-        case kCommandFormParty: BeginFormParty(); break;
+        case kCommandFormParty:
+            if (PartyCount() >= kPartySize) {
+                Refuse("すでに４人で編成されています", nullptr, 12, 6, 14, 1);
+            } else if (RosterCount() == 0) {
+                Refuse("　キャラクターがいません　　", "キャラクターを作成して下さい", 12, 5, 14, 2);
+            } else if (OpenCharacterList(kListJoinable, true, false) == 0) {
+                Refuse("パーティーを組めるキャラクターがいません", "　　　キャラクターを作成して下さい", 9, 5, 20, 2);
+            } else {
+                BeginFormParty();
+            }
+            break;
         case kCommandDissolveParty:
             if (PartyCount() == 0) {
                 Refuse("パーティー編成を行って下さい", nullptr, 12, 6, 14, 1);
@@ -592,7 +591,7 @@ void Town::MainMenu(int32_t value) {
             if (RosterCount() >= kRosterSize) {
                 Refuse("作成できるキャラクターは", "１０人までです", 13, 5, 12, 2);
             } else {
-                OpenCreationWindow();
+                StartCreation();
             }
             break;
         case kCommandDelete:

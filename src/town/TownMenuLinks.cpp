@@ -1,6 +1,7 @@
 #include "town/TownMenuLinks.h"
 
 #include "town/Town.h"
+#include "gamedata/Neighbours.h"
 #include "town/TownScreen.h"
 #include "ui/TownHooks.h"
 
@@ -50,6 +51,12 @@ void BackToMainMenu() {
     UpdateMainMenuAvailability();
 }
 
+bool AdventureFailed() { return ScenarioFailed != 0; }
+
+void RenumberSelected(uint32_t deleted) {
+    if (SelectedCharacter > deleted) --SelectedCharacter;
+}
+
 }  // namespace
 
 void InstallTownHooks() {
@@ -63,4 +70,6 @@ void InstallTownHooks() {
     GameTownHooks.pictureZoomRunning = &ZoomRunning;
     GameTownHooks.refreshPicture = &RefreshPicture;
     GameTownHooks.backToMainMenu = &BackToMainMenu;
+    GameRosterLinks.lastAdventureFailed = &AdventureFailed;
+    GameRosterLinks.renumberSelected = &RenumberSelected;
 }

@@ -5,7 +5,8 @@
 
 #include "town/TownState.h"
 
-// Hands the town's hooks to the windows and menus; the town does it when it is created.
+// Hands the town's hooks to the windows and menus, and its answers to the roster rules; the town
+// does it when it is created.
 void InstallTownHooks();
 // Recolours the main menu's items by what can be done now.
 void UpdateMainMenuAvailability();

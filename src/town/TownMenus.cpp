@@ -7,7 +7,8 @@
 #include "gamedata/Jobs.h"
 #include "gamedata/SaveGame.h"
 #include "gamedata/SavedState.h"
-#include "town/TownPending.h"
+#include "town/NameEntry.h"
+#include "town/StatusWindow.h"
 #include "town/TownMenuLinks.h"
 #include "town/TownState.h"
 #include "ui/Glyphs.h"
@@ -436,18 +437,22 @@ void FillTownMenuLists() {
     FillSmallDisplays();
 }
 
-void ChooseMainMenuStart() {
+void HighlightMainMenuCommand(uint32_t command) {
     MenuItem* menu = TownMenuList(kWindowMainMenu);
     for (uint32_t k = 0; k < kMainMenuCommands; ++k) {
         menu[k].highlight = 0;
     }
+    menu[command].highlight = 1;
+}
+
+void ChooseMainMenuStart() {
     uint32_t start = kCommandCreate;
     if (YearPending != 0) {
         start = kCommandSave;
     } else if (AnySaveExists() || ScenarioFailed != 0) {
         start = kCommandLoad;
     }
-    menu[start].highlight = 1;
+    HighlightMainMenuCommand(start);
 }
 
 // The dead are counted from the roster itself: building a list only to count would overwrite

@@ -30,3 +30,5 @@ void FillTownMenuLists();
 // The main menu's starting item: SAVE right after an adventure, LOAD when a save exists or the
 // last adventure failed, otherwise character creation. Sets that item's highlight flag.
 void ChooseMainMenuStart();
+// Makes `command` the main menu's only highlighted item, where it opens with the pointer.
+void HighlightMainMenuCommand(uint32_t command);

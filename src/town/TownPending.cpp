@@ -7,25 +7,10 @@ void OpenScenarioList() {}
 void DepartOnScenario() {}
 void HandleScenarioWindows() {}
 
-// PENDING: the list builders are not built yet: nobody is listed.
-uint32_t OpenCharacterList(uint32_t /*filter*/, bool /*buildOnly*/, bool /*deadList*/) { return 0; }
-// PENDING: the name entry tables are not built yet.
-void BuildKanaTables() {}
-// PENDING: the status window's templates are not built yet: the status and the character information windows stay empty.
-void BuildStatusWindowTemplates() {}
-uint32_t LastCharacterListCount() { return 0; }
-
-// PENDING: creation, party forming, the character windows and deletion are not built yet.
-void OpenCreationWindow() {}
-void HandleCreationWindows() {}
-uint32_t EnteredNameGlyphs() { return 0; }
-void BeginFormParty() {}
-void OpenDeletePanel() {}
-void DeleteChosenCharacter() {}
-void HandleCharacterWindows() {}
-
 // PENDING: the facilities are not built yet.
 void FacilityTalkIdle() {}
+void GoWithChosenCharacter() {}
+void ApplyItemRename(const uint16_t* /*glyphs*/) {}
 void HandleTownVisitWindows() {}
 void HandleWeaponShopWindows() {}
 void HandleWizardWindows() {}
@@ -37,6 +22,7 @@ void HandleAcademyWindows() {}
 
 // PENDING: changing jobs and passing time are not built yet.
 void OpenPassTimeWindow() {}
+void ChangeJobOfChosenCharacter() {}
 void HandleJobWindows() {}
 
 // PENDING: the system settings, saving and loading and the music player are not built yet.

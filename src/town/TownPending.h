@@ -1,7 +1,6 @@
 #pragma once
-// Town operations that later parts of the town build: scenario choice and departure, character
-// creation, party forming and the character lists, the facilities, jobs and passing time, the
-// system settings and saving, the music player and the inn after an adventure. Until they are
+// Town operations that later parts of the town build: scenario choice and departure, the
+// facilities, jobs and passing time, the system settings and saving, the music player and the inn after an adventure. Until they are
 // built each one here does nothing and returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
 
@@ -12,26 +11,12 @@ void OpenScenarioList();
 void DepartOnScenario();
 void HandleScenarioWindows();
 
-// ---- lists, names, status
-// Builds the character list or the dead list for a filter and opens it
-// unless buildOnly; returns the number of characters listed.
-uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList);
-void BuildKanaTables();
-void BuildStatusWindowTemplates();
-// The number of characters the last character list held.
-uint32_t LastCharacterListCount();
-
-// ---- character creation and management
-void OpenCreationWindow();
-void HandleCreationWindows();
-// Glyphs of the name being entered, its leading space included.
-uint32_t EnteredNameGlyphs();
-void BeginFormParty();
-void OpenDeletePanel();
-void DeleteChosenCharacter();
-void HandleCharacterWindows();
-
 // ---- going into town and the facilities
+// The character chosen in the character list goes into town or to the warehouse
+// (SelectedCharacter, PendingCommand).
+void GoWithChosenCharacter();
+// The elder renames the chosen item with the name entered on the grid (its glyphs, ended by 0xFFFF).
+void ApplyItemRename(const uint16_t* glyphs);
 void FacilityTalkIdle();
 void HandleTownVisitWindows();
 void HandleWeaponShopWindows();
@@ -43,6 +28,8 @@ void HandleDojoWindows();
 void HandleAcademyWindows();
 
 // ---- jobs and time
+// The character chosen in the character list changes jobs (SelectedCharacter).
+void ChangeJobOfChosenCharacter();
 void OpenPassTimeWindow();
 void HandleJobWindows();
 

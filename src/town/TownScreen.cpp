@@ -47,7 +47,6 @@ constexpr int kKeeperPaletteFirst = 112;
 constexpr int kTownPaletteFirst = 16;
 
 constexpr uint32_t kStatSheetNumber = 0;  // the window-frame set of this game
-constexpr uint32_t kFpsIntervalMs = 1000;
 
 // Where each facility's keeper frames are cut from and put in the shown picture.
 struct KeeperFrameLayout {
@@ -76,16 +75,6 @@ void CopyRect(uint8_t* target, const uint8_t* source, int left, int top, int rig
 }
 
 bool MessageMode() { return (SubState & kSubStateMessage) != 0; }
-
-void CountFrame() {
-    ++Pacing.frameCounter;
-    const uint32_t now = platform::Ticks();
-    if (now - Pacing.counterStart >= kFpsIntervalMs) {
-        Pacing.framesPerSecond = Pacing.frameCounter;
-        Pacing.frameCounter = 0;
-        Pacing.counterStart = now;
-    }
-}
 
 }  // namespace
 
@@ -125,6 +114,7 @@ void TownScreen::Enter() {
     CurrentFacility = kNoFacility;
     KeeperFrame = 0;
     PictureZoom = 0;
+    ResetMenuInput();  // the town starts with no input remembered
     Redraw();
     SubState = 0;
 }
@@ -148,7 +138,7 @@ void TownScreen::Redraw() {
     SetRedrawRegion(0, kScreenW, 0, kScreenH, 0);
     RedrawRegionKeep[0] = 1;
     CursorShape = kCursorPointer;
-    ResetMenuInput();  // nothing hovered
+    ForgetMenuHover();  // nothing hovered; held keys and buttons stay as they were
     SaveCursorBackground();
     DrawHelpLine(HelpIndex, kAttrNormal);
     PresentScreen();
@@ -356,7 +346,7 @@ void TownScreen::Frame() {
     DrawMouseCursor();
     PresentScreen();
     RestoreCursorBackground();
-    CountFrame();
+    CountFrameForReadout();
     RedrawHoverHighlight();
     const WindowId top = TownWindowId;
     if (MessageMode() && top != kWindowCharacterInfo && top != kWindowYearReport) {

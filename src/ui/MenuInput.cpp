@@ -495,6 +495,10 @@ void ResetMenuInput() {
     lastMouse = 0;
     lastInnWindow = InnWindow::None;
     innEntered = false;
+    ForgetMenuHover();
+}
+
+void ForgetMenuHover() {
     for (auto& page : hoverRestore) {
         page[0] = page[1] = HoverEntry{};
     }

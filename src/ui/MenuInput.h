@@ -32,3 +32,6 @@ bool FreshMenuPress();
 void RememberMenuInput();
 // Forgets the last frame's input and the hover memory (the town does this when entered).
 void ResetMenuInput();
+// Forgets only the items drawn hovered, whose pictures a repaint has covered; the keys and
+// buttons held, the armed choice, the cooldown and the key repeat go on as they were.
+void ForgetMenuHover();

@@ -6,7 +6,8 @@
 #include "ui/MenuItem.h"
 #include "ui/TownWindows.h"
 
-constexpr uint32_t kTalkItems = 15;
+// Room for the longest talk: a character's name, portrait, seven stats and a question.
+constexpr uint32_t kTalkItems = 24;
 constexpr uint32_t kMessagePageCount = 10;
 
 extern MenuItem TalkItems[kTalkItems];

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "app/MainLoop.h"
 #include "town/TownFrameSteps.h"
 #include "engine/MemoryBlocks.h"
+#include "engine/Palette.h"
 #include "engine/Settings.h"
 #include "app/Startup.h"
 #include "app/WindowEvents.h"
@@ -19,6 +24,14 @@
 #include "sound/MusicPlayer.h"
 #include "support/GameSupport.h"
 #include "support/Harness.h"
+#include "town/TownState.h"
+#include "town/TownMenus.h"
+#include "ui/WindowIds.h"
+#include "ui/TownWindows.h"
+#include "platform/Pointer.h"
+#include "ui/MenuInput.h"
+#include "town/TownScreen.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -115,6 +128,30 @@ TEST_F(ShellTest, FailuresThatEndTheStartWithABox) {
         EXPECT_TRUE(hl::SettingsKeyExists(kSettingsKey)) << "the settings are still written";
     }
 }
+
+// A named pipe in place of a data file must not hold the start-up in open() for ever: only
+// regular files are data, anything else is refused as missing and named in the log.
+class NamedPipeTest : public ShellTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NamedPipeTest, ANamedPipeInPlaceOfADataFileIsRefusedAsMissing) {
+    ASSERT_TRUE(Program().MakeFolder("SE"));
+    const std::string path = ProgramFile(GetParam());
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testsupport::LogCapture log;
+    alarm(60);  // a start-up stuck in open() ends the test as a failure
+    Push(EventType::Quit);
+    WinMain();  // without its main archive the game ends with a box; the rest start as usual
+    alarm(0);
+    std::string name = GetParam();
+    name = name.substr(name.rfind('/') + 1);
+    EXPECT_TRUE(log.Mentions(name + ": not a regular file")) << log.All();
+    EXPECT_EQ(trace.back(), "End");
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, NamedPipeTest,
+                         ::testing::Values("TOWNDAT.BIN", "SE/SS030.WAV",
+                                           "BGMTABLE.DAT", "WAVE_CD.DAT"));
 
 class LoopTest : public ShellTest {
 protected:
@@ -253,20 +290,108 @@ TEST_F(LoopTest, DoubleClickIsTwoPressesLessThan250msApart) {
     EXPECT_EQ(DashToggleRequest, 0u);
 }
 
+// Buttons pressed and let go on the device, taken by the main loop. A flush of the input
+// messages (as the town and field screens do) empties MouseButtons, yet a button still held
+// counts again with the next event of the other button.
 TEST_F(LoopTest, MouseButtonsFollowBothButtons) {
+    GameMode = kModeTransition;
     auto button = [](MouseButton which, bool down) {
-        Event event;
-        event.type = down ? EventType::MouseDown : EventType::MouseUp;
-        event.button = which;
-        MainWindowProc(event);
+        hl::PushMouseButton(which, down, 100, 100);
+        EXPECT_TRUE(MainLoopTurn());
         return MouseButtons;
     };
-    MouseButtons = 0;
     EXPECT_EQ(button(MouseButton::Left, true), kMouseLeft);
     EXPECT_EQ(button(MouseButton::Right, true), kMouseLeft | kMouseRight);
     EXPECT_EQ(button(MouseButton::Left, false), kMouseRight);
     EXPECT_EQ(button(MouseButton::Right, false), 0);
     EXPECT_EQ(MouseMode, 1u);
+
+    EXPECT_EQ(button(MouseButton::Right, true), kMouseRight);
+    FlushInputMessages();
+    EXPECT_EQ(MouseButtons, 0);
+    EXPECT_EQ(button(MouseButton::Left, true), kMouseLeft | kMouseRight) << "the right is still held";
+    EXPECT_EQ(button(MouseButton::Left, false), kMouseRight);
+    EXPECT_EQ(button(MouseButton::Right, false), 0);
+}
+
+// A repaint of the town (an expose event after the display lost its surfaces, as on coming
+// back to the game) redraws the screen and forgets the hovered item only: a key held across it
+// keeps waiting out its repeat and does not count as a new press.
+TEST_F(LoopTest, AKeyHeldAcrossARepaintOfTheTownIsNoNewPress) {
+    CreateDisplayPalette();
+    GameMode = kModeTown;
+    GameTownScreen->Enter();
+    hl::SetPointer(0, 0);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(MainLoopTurn());  // the main menu opens
+    ASSERT_TRUE(IsTopWindowActive());
+    auto pointer = [] {
+        int x = 0, y = 0;
+        platform::GetPointer(x, y);
+        return std::pair{x, y};
+    };
+    // Down held: the first frame steps once, then the key waits out its repeat delay.
+    hl::SetKeyDown(Key::Down, true);
+    ASSERT_TRUE(MainLoopTurn());
+    const auto stepped = pointer();
+    ASSERT_NE(stepped, std::make_pair(0, 0)) << "the key moved the pointer onto an item";
+    ASSERT_TRUE(MainLoopTurn());
+    ASSERT_EQ(pointer(), stepped);
+
+    hl::MarkSurfaceLost(DisplaySurfaces.BackSurface);
+    const int flips = hl::FlipCount();
+    Push(EventType::Expose);
+    ASSERT_TRUE(MainLoopTurn());
+    ASSERT_GT(hl::FlipCount(), flips) << "the town was repainted";
+    EXPECT_EQ(pointer(), stepped) << "the held key stepped again after the repaint";
+    hl::SetKeyDown(Key::Down, false);
+}
+
+// The town's first window is the load window; cancelling it opens the main menu on
+// "キャラクターを作成". So it must stay after LOAD was chosen by pointing at it and clicking:
+// the hover's highlight on LOAD must not win when the menu comes back.
+TEST_F(LoopTest, CancellingTheLoadWindowPutsThePointerOnCharacterCreation) {
+    CreateDisplayPalette();
+    GameMode = kModeTown;
+    GameTownScreen->Enter();
+    auto turns = [](int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(MainLoopTurn());
+    };
+    auto pointer = [] {
+        int x = 0, y = 0;
+        platform::GetPointer(x, y);
+        return std::pair{x, y};
+    };
+    auto centre = [](const MenuItem& item) {
+        const WindowRecord& w = Windows[kWindowMainMenu];
+        return std::pair{w.x + static_cast<int>(item.x + 8 * item.count), w.y + static_cast<int>(item.y) + 8};
+    };
+    const MenuItem* menu = TownMenuList(kWindowMainMenu);
+    turns(60);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(TownWindowId, kWindowMainMenu);
+        // Point at LOAD and click it: the load window opens.
+        const auto [x, y] = centre(menu[kCommandLoad]);
+        Event move;
+        move.type = EventType::MouseMove;
+        move.x = x;
+        move.y = y;
+        hl::SetPointer(x, y);
+        hl::PushEvent(move);
+        turns(3);
+        hl::PushMouseButton(MouseButton::Left, true, x, y);
+        turns(1);
+        hl::PushMouseButton(MouseButton::Left, false, x, y);
+        turns(60);
+        ASSERT_EQ(TownWindowId, kWindowLoad);
+        // Cancelled, it gives the main menu back with the pointer on character creation.
+        hl::SetKeyDown(Key::Escape, true);
+        turns(1);
+        hl::SetKeyDown(Key::Escape, false);
+        turns(60);
+        ASSERT_EQ(TownWindowId, kWindowMainMenu);
+        EXPECT_EQ(pointer(), centre(menu[kCommandCreate]));
+    }
 }
 
 TEST_F(LoopTest, KeysThatActOnTheirEvent) {

@@ -124,6 +124,22 @@ TEST_F(TitleIntroTest, TheTimelineRunsOnTheClockAndEndsInTheTown) {
     EXPECT_EQ(TownFadeIn.step, 6u);
 }
 
+// Each intro frame is counted, and once a second the count becomes the frame-rate figure.
+TEST_F(TitleIntroTest, TheFramesOfASecondBecomeTheFrameRate) {
+    hl::SetInstantVerticalBlank(true);
+    Start();
+    Pacing.framesPerSecond = 0;
+    std::vector<uint32_t> readouts;
+    for (int frame = 0; frame < 150; ++frame) {  // 20 ms a frame: three seconds
+        TitleDemoFrame();
+        if (readouts.empty() || readouts.back() != Pacing.framesPerSecond) readouts.push_back(Pacing.framesPerSecond);
+        hl::Advance(20);
+    }
+    ASSERT_EQ(GameMode, kModeTitle);
+    EXPECT_NEAR(Pacing.framesPerSecond, 50, 1) << "fifty frames of 20 ms make a second";
+    EXPECT_LE(readouts.size(), 4u) << "the figure changes once a second";
+}
+
 TEST_F(TitleIntroTest, ARevealedLogoPixelStaysInTheBackgroundAndTheForeground) {
     Start();
     // Logo pixel (10, 5) is revealed at step 40; its source is the foreground at (154, 5).

@@ -1,5 +1,6 @@
 // The data kit's BMP reader and writer and its command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <sstream>
 #include <string>
@@ -208,6 +209,30 @@ TEST_F(DatakitCommandTest, DamagedInputGivesAMessageAndFailure) {
     EXPECT_NE(err_.str().find("before the start"), std::string::npos) << err_.str();
     EXPECT_EQ(Run({"list", Path("missing.bin")}), 1);
     EXPECT_NE(err_.str().find("missing.bin"), std::string::npos);
+}
+
+// The datakit program itself, given a folder where a file belongs: a message and exit code 1 for
+// every command that reads a file, never an abort.
+TEST_F(DatakitCommandTest, AFolderInPlaceOfAFileGivesAMessageAndExitCodeOne) {
+    ASSERT_TRUE(dir_.MakeFolder("folder"));
+    Write("file.bin", Sample(10));
+    const std::string kit = std::string(VELMORAND_BINARY_DIR) + "/datakit";
+    const std::string folder = "'" + Path("folder") + "'";
+    const std::string calls[] = {
+        "list " + folder,
+        "add '" + Path("NEW.BIN") + "' M.DAT " + folder,
+        "pack --method token " + folder + " '" + Path("x") + "'",
+        "unpack " + folder + " '" + Path("x") + "'",
+        "save " + folder,
+    };
+    for (const std::string& call : calls) {
+        SCOPED_TRACE(call);
+        const std::string command = "'" + kit + "' " + call + " >/dev/null 2>'" + Path("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(dir_.Read("err.txt").find("folder"), std::string::npos) << dir_.Read("err.txt");
+    }
 }
 
 TEST_F(DatakitCommandTest, WrongUsageShowsHowToCall) {

@@ -168,6 +168,28 @@ TEST_F(PassYearsTest, ALostJobIsReportedAfterTheTraining) {
     EXPECT_EQ(YearReportPage, 1u);
 }
 
+// The dismissed go to the first message page whenever a training ended, also when the one whose
+// training ended died in a later year of the same passing: the talk window then stays empty.
+TEST_F(PassYearsTest, TheDismissedGoToTheFirstPageWheneverATrainingEnded) {
+    CharacterRecord& fighter = AddCharacter("トウシ");
+    fighter.job = 9;  // 闘士: young only
+    fighter.age = 39;
+    CharacterRecord& pupil = AddCharacter("デシ");
+    pupil.training = 8;  // ends in the first year
+    pupil.age = 48;
+    pupil.lifespan = 49;  // dies in the second
+    PassYears(3);
+    EXPECT_EQ(YearsToAnnounce, 2u);
+    ASSERT_EQ(LastYearReport.sectionCount, 3u);
+    EXPECT_TRUE(Rows(TalkItems).empty());
+    EXPECT_EQ(Rows(MessagePages[0]),
+              (std::vector<std::u16string>{NameRow("トウシ"), Glyphs("は現在の職業を解雇されて"),
+                                           Glyphs("無職になりました…")}));
+    EXPECT_EQ(Rows(MessagePages[1]),
+              (std::vector<std::u16string>{NameRow("デシ"), Glyphs("は安らかな眠りにつきました…")}));
+    EXPECT_EQ(YearReportPage, 2u);
+}
+
 TEST_F(PassYearsTest, AnUncollectedCommissionIsLostElevenYearsAfterCompletion) {
     CharacterRecord& owner = AddCharacter("イライ");
     owner.lifespan = 500;

@@ -260,14 +260,26 @@ TEST_F(SaveGameTest, AFailedSaveKeepsTheOldSlot) {
     ASSERT_TRUE(LoadGame(1));
     Saved.roster[0].gold = 99;
     Warehouse.stockFlags[3] = 1;
+    using platform::headless::Fault;
     struct Failure {
-        platform::headless::Fault fault;
-        int after;  // calls of that kind that still succeed
+        const char* name;
+        Fault fault;
+        int after;       // calls of that kind that still succeed
+        bool noLinks;    // the file system refuses hard links: the old files are kept as copies
     };
-    // The write of either file, the first rename, or the second rename after the first went in.
-    for (const Failure& f : {Failure{platform::headless::Fault::Write, 0}, Failure{platform::headless::Fault::Write, 1},
-                             Failure{platform::headless::Fault::Rename, 0}, Failure{platform::headless::Fault::Rename, 1}}) {
-        SCOPED_TRACE(f.after);
+    const Failure failures[] = {
+        {"first write", Fault::Write, 0, false},
+        {"second write", Fault::Write, 1, false},
+        {"first rename", Fault::Rename, 0, false},
+        {"second rename", Fault::Rename, 1, false},
+        {"second rename, no hard links", Fault::Rename, 1, true},
+        {"first rename, no hard links", Fault::Rename, 0, true},
+        {"copy of the old state, no hard links", Fault::Write, 2, true},
+        {"copy of the old items, no hard links", Fault::Write, 3, true},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        if (f.noLinks) platform::headless::InjectFault(Fault::Link, 2);
         platform::headless::InjectFaultAfter(f.fault, f.after);
         const size_t boxes = platform::headless::MessageBoxes().size();
         EXPECT_FALSE(SaveGame(1, 0));
@@ -275,7 +287,11 @@ TEST_F(SaveGameTest, AFailedSaveKeepsTheOldSlot) {
         EXPECT_EQ(Slot("SAVE", 1), Bytes(old.state));
         EXPECT_EQ(Slot("ITEM", 1), Bytes(old.items));
         EXPECT_EQ(Program().List("SAVE"), (std::vector<std::string>{"ITEM1.DAT", "SAVE1.DAT"}));
+        platform::headless::InjectFault(Fault::Link, 0);
+        platform::headless::InjectFault(f.fault, 0);
     }
+    // Without hard links a save that meets no other fault goes in whole.
+    platform::headless::InjectFault(Fault::Link, 2);
     ASSERT_TRUE(SaveGame(1, 0));
     ASSERT_TRUE(LoadGame(1));
     EXPECT_EQ(Saved.roster[0].gold, 99u);

@@ -2,10 +2,13 @@
 // and ends cleanly when the window is closed.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/GameGlobals.h"
@@ -57,5 +60,83 @@ TEST_F(GameStartTest, StartsInTheOpeningAndEndsWhenTheWindowCloses) {
     // The settings were written where a player's are kept.
     EXPECT_TRUE(fs::exists(folder_ / "config" / "velmorand" / "settings.txt"));
 }
+
+// The settings file as a player may leave it. The game starts and ends whatever stands there,
+// keeps what it can read, and never waits on or swallows what is not a settings file.
+struct SettingsCase {
+    const char* name;
+    enum Kind { ByteOrderMark, NamedPipe, DeviceLink, SparseTerabyte } kind;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsFileStart : public GameStartTest, public ::testing::WithParamInterface<SettingsCase> {
+protected:
+    fs::path File() const { return folder_ / "config" / "velmorand" / "settings.txt"; }
+    std::string Read() const {
+        std::string text;
+        if (std::FILE* f = std::fopen(File().c_str(), "rb")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+};
+
+TEST_P(SettingsFileStart, TheGameStartsAndEndsAndKeepsWhatItCanRead) {
+    fs::create_directories(File().parent_path());
+    const std::string stored = "\xEF\xBB\xBF[SOFTWARE\\Orvessa\\Velmorand]\nVolumeBGM=3\nVolumeSE=4\n";
+    switch (GetParam().kind) {
+        case SettingsCase::ByteOrderMark:
+        case SettingsCase::SparseTerabyte: {
+            std::FILE* f = std::fopen(File().c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(stored.data(), 1, stored.size(), f);
+            std::fclose(f);
+            if (GetParam().kind == SettingsCase::SparseTerabyte) {
+                ASSERT_EQ(truncate(File().c_str(), int64_t{1} << 40), 0);
+            }
+            break;
+        }
+        case SettingsCase::NamedPipe: ASSERT_EQ(mkfifo(File().c_str(), 0600), 0); break;
+        case SettingsCase::DeviceLink: fs::create_symlink("/dev/zero", File()); break;
+    }
+    ASSERT_TRUE(platform::Init());
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    alarm(60);  // a start-up stuck on the settings file ends the test as a failure
+    EXPECT_EQ(WinMain(), 0);
+    alarm(0);
+    platform::Shutdown();
+
+    switch (GetParam().kind) {
+        case SettingsCase::ByteOrderMark:
+            // Read with its section, so the volumes were the player's and are written back.
+            EXPECT_NE(Read().find("VolumeBGM=3\n"), std::string::npos) << Read();
+            EXPECT_NE(Read().find("VolumeSE=4\n"), std::string::npos) << Read();
+            break;
+        case SettingsCase::NamedPipe:
+        case SettingsCase::DeviceLink:
+            // Refused as missing: a real settings file with the defaults took its place.
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+            EXPECT_NE(Read().find("VolumeBGM=9\n"), std::string::npos) << Read();
+            break;
+        case SettingsCase::SparseTerabyte:
+            // Refused and left as it stands.
+            EXPECT_EQ(fs::file_size(File()), uintmax_t{1} << 40);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsFileStart,
+    ::testing::Values(SettingsCase{"ByteOrderMark", SettingsCase::ByteOrderMark},
+                      SettingsCase{"NamedPipe", SettingsCase::NamedPipe},
+                      SettingsCase{"DeviceLink", SettingsCase::DeviceLink},
+                      SettingsCase{"SparseTerabyte", SettingsCase::SparseTerabyte}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

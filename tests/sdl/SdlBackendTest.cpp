@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PaletteConvert.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
@@ -103,6 +104,91 @@ TEST_F(SdlBackend, ShowsTheFrontPageThroughThePaletteAndFlipsSwapPages) {
     EXPECT_TRUE(QuitPosted());
     CloseDisplay();
     EXPECT_FALSE(ReadVisibleFrame(frame.data()));
+}
+
+// What the window itself holds, read back from its surface, against the front page through the
+// palette: every window pixel shows the page pixel under its centre, and the bars are black.
+void ExpectWindowShowsFrontPage(const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<uint32_t> page(kScreenWidth * kScreenHeight);
+    ASSERT_TRUE(ReadVisibleFrame(page.data()));
+    SDL_Surface* window = SDL_GetWindowSurface(sdl::GameWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->format->BytesPerPixel, 4);
+    const sdl::ViewRect view = sdl::FitPicture(window->w, window->h);
+    int wrong = 0;
+    for (int y = 0; y < window->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(window->pixels) +
+                                                            y * window->pitch);
+        for (int x = 0; x < window->w; ++x) {
+            uint32_t expected = 0xFF000000u;
+            if (x >= view.x && y >= view.y && x < view.x + view.w && y < view.y + view.h) {
+                const int px = (2 * (x - view.x) + 1) * kScreenWidth / (2 * view.w);
+                const int py = (2 * (y - view.y) + 1) * kScreenHeight / (2 * view.h);
+                expected = page[static_cast<size_t>(py * kScreenWidth + px)];
+            }
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(row[x], window->format, &r, &g, &b);
+            const uint32_t got = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+            if (got != expected && ++wrong <= 3)
+                ADD_FAILURE() << "window pixel " << x << "," << y << " is " << std::hex << got << ", not " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlBackend, TheWindowShowsTheFrontPageAfterPartialUpdatesPaletteChangesAndResizes) {
+    OpenFullDisplay();
+    ExpectWindowShowsFrontPage("black at the start");
+    PaletteColour colours[8];
+    for (int i = 0; i < 8; ++i)
+        colours[i] = {static_cast<uint8_t>(i * 30), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0};
+    SetPaletteEntries(1, 8, colours);
+    DrawBars(kBackPage);
+    ASSERT_TRUE(Flip());
+    ExpectWindowShowsFrontPage("bars flipped to the front");
+
+    const PaletteColour blue{0, 0, 200, 0};
+    SetPaletteEntries(9, 1, &blue);  // nothing shows index 9 yet
+    const SurfaceId patch = CreateSurface(21, 11, false);
+    LockedSurface locked;
+    ASSERT_TRUE(LockSurface(patch, locked));
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 21; ++x) locked.pixels[y * locked.pitch + x] = static_cast<uint8_t>(x == y ? 2 : 9);
+    UnlockSurface(patch);
+    ASSERT_TRUE(Blit(patch, {0, 0, 21, 11}, kFrontPage, 150, 37, false));
+    ExpectWindowShowsFrontPage("a patch blitted onto the front page");
+
+    ASSERT_TRUE(LockSurface(kFrontPage, locked));
+    locked.pixels[479 * locked.pitch + 639] = 5;
+    locked.pixels[0] = 9;
+    UnlockSurface(kFrontPage);
+    ExpectWindowShowsFrontPage("two corners drawn on the locked front page");
+
+    const PaletteColour green{0, 180, 0, 0};
+    SetPaletteEntries(9, 1, &green);
+    ExpectWindowShowsFrontPage("the patch's colour changed");
+
+    PaletteColour fade[256];
+    for (int i = 0; i < 256; ++i) fade[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 90, 0};
+    SetPaletteEntries(0, 256, fade);
+    ExpectWindowShowsFrontPage("every colour changed");
+
+    ASSERT_TRUE(Flip());
+    ExpectWindowShowsFrontPage("the bars page flipped away");
+    ASSERT_TRUE(Flip());
+
+    // A window of another shape: the picture is scaled by 1.5625 with bars above and below. The
+    // next present redraws it all, even before the window's events are read.
+    SDL_SetWindowSize(sdl::GameWindow(), 1000, 900);
+    ASSERT_TRUE(LockSurface(kFrontPage, locked));
+    locked.pixels[200 * locked.pitch + 333] = 2;
+    UnlockSurface(kFrontPage);
+    ExpectWindowShowsFrontPage("a pixel drawn after the resize");
+    Event event;
+    while (PollEvent(event)) {
+    }
+    ExpectWindowShowsFrontPage("the resize's events read");
 }
 
 // What a blit must do, pixel by pixel: copy what lies inside both surfaces, skip the key.

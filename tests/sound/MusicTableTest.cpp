@@ -1,7 +1,11 @@
 // The music tables and the music requests.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "SoundFixture.h"
+#include "support/LogCapture.h"
 #include "engine/GameGlobals.h"
 #include "engine/Settings.h"
 #include "sound/BgmTable.h"
@@ -85,6 +89,32 @@ TEST_F(MusicTableTest, MissingTablesAreEmpty) {
     EXPECT_EQ(WaveTrackCount, 0);
     RequestTownBgm();  // no entry 30: nothing
     EXPECT_EQ(BgmRequest.pending, 0u);
+}
+
+// A table file far larger than any table (a sparse terabyte, or a megabyte of text and more) is
+// refused as a missing one, with a log line, and never read into memory whole.
+TEST_F(MusicTableTest, OversizedTablesAreRefusedAsMissing) {
+    const std::string line = "TOWN1         1000     20000\r\n";
+    struct Case {
+        const char* file;
+        int64_t size;  // made sparse by truncate; 0: written out
+    };
+    for (const Case& c : {Case{"BGMTABLE.DAT", int64_t{1} << 40}, Case{"WAVE_CD.DAT", int64_t{1} << 40},
+                          Case{"WAVE_CD.DAT", 0}}) {
+        SCOPED_TRACE(c.file);
+        std::string text = line;
+        if (c.size == 0) text += std::string(1024 * 1024, '/');
+        ASSERT_TRUE(Program().Write(c.file, text));
+        if (c.size != 0) {
+            ASSERT_EQ(truncate(ProgramFile(c.file).c_str(), c.size), 0);
+        }
+        testsupport::LogCapture log;
+        LoadBgmTable();
+        EXPECT_EQ(BgmCount, 0);
+        EXPECT_EQ(WaveTrackCount, 0);
+        EXPECT_TRUE(log.Mentions(std::string(c.file) + ": larger than")) << log.All();
+        std::remove(ProgramFile(c.file).c_str());
+    }
 }
 
 TEST_F(MusicTableTest, CheckingRequestRules) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "SoundFixture.h"
+#include "support/LogCapture.h"
 #include "engine/Settings.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
@@ -108,6 +109,46 @@ TEST_F(SoundEffectsTest, DamagedFileCountsAsMissing) {
     InitSoundEffects();
     ASSERT_EQ(hl::MessageBoxes().size(), 1u);
     EXPECT_EQ(SeMasters[1], 0u);  // loading stopped at effect 0
+}
+
+// A very low rate makes a small file into a huge sample once converted for the device: such an
+// effect is refused at start-up as a damaged one is, and the start-up goes on.
+TEST_F(SoundEffectsTest, AnEffectTooLongOnceConvertedIsRefusedAndNamed) {
+    struct Case {
+        uint32_t rate;
+        uint16_t bits;
+        size_t bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {1, 16, 16 * 1024, false},
+        {1, 8, 1024 * 1024 - 64, false},
+        {100, 8, 64 * 1024, false},
+        {0, 16, 1024, false},
+        {11025, 8, 1024 * 1024 - 64, true},  // the longest that a full load buffer makes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        WriteEffects();
+        ASSERT_TRUE(WriteFile("SE/SS031.WAV",
+                              datakit::MakePcmWav(1, c.rate, c.bits, datakit::Bytes(c.bytes, 0x40))));
+        const size_t boxes = hl::MessageBoxes().size();
+        testsupport::LogCapture log;
+        InitSoundEffects();
+        if (c.loads) {
+            EXPECT_EQ(hl::MessageBoxes().size(), boxes);
+            EXPECT_NE(SeMasters[1], 0u);
+        } else {
+            ASSERT_EQ(hl::MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(hl::MessageBoxes().back().text,
+                      "VELMORAND:効果音の読み込みに失敗しました SS031\r\n");
+            EXPECT_NE(SeMasters[0], 0u);
+            EXPECT_EQ(SeMasters[1], 0u);
+            EXPECT_EQ(SeMasters[2], 0u);  // loading stopped there
+            EXPECT_TRUE(log.Mentions("SE\\SS031.WAV")) << log.All();
+        }
+        ShutdownSoundEffects();
+    }
 }
 
 TEST_F(SoundEffectsTest, SilentRequestsReportSuccess) {

@@ -1,5 +1,8 @@
 // The WAV streaming player on the headless device: the ring's content byte by byte against a
 // pattern recording, the end of a piece, fades, and the timer's thread against the main one.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <random>
@@ -171,9 +174,9 @@ TEST_F(WavMusicPlayerTest, TruncatedFileEndsInsteadOfStalling) {
     ExpectRingMatches({11025, true, 0, 11025});
 }
 
-TEST_F(WavMusicPlayerTest, MissingPieceFallsBackToTheClock) {
-    WriteTables({{"GONE"}});
-    StartMusic();
+// Plays entry 0 of the table, which names no music that can be opened: the player stops and
+// counts play time on the clock.
+void ExpectRequestFallsBackToTheClock() {
     RequestBgm(0);
     ProcessBgmChange();
     EXPECT_EQ(WavPlayer.GetState(), kMusicStopped);
@@ -181,6 +184,23 @@ TEST_F(WavMusicPlayerTest, MissingPieceFallsBackToTheClock) {
     EXPECT_EQ(WavPlayer.Inspect().fellBack, 1u);
     hl::Advance(1230);
     EXPECT_EQ(WavPlayer.PlayTime(), 123u);
+}
+
+TEST_F(WavMusicPlayerTest, MissingPieceFallsBackToTheClock) {
+    WriteTables({{"GONE"}});
+    StartMusic();
+    ExpectRequestFallsBackToTheClock();
+}
+
+// A named pipe in place of the piece is no music: it is refused as missing, never waited on.
+TEST_F(WavMusicPlayerTest, ANamedPipeInPlaceOfAPieceCountsAsMissing) {
+    WriteTables({{"PIPE"}});
+    ASSERT_TRUE(Program().MakeFolder("WAVE/WAVE22"));
+    ASSERT_EQ(mkfifo(ProgramFile("WAVE/WAVE22/PIPE.WAV").c_str(), 0600), 0);
+    StartMusic();
+    alarm(60);  // stuck in open() ends the test as a failure
+    ExpectRequestFallsBackToTheClock();
+    alarm(0);
 }
 
 TEST_F(WavMusicPlayerTest, FadeOutStepsDownAndStops) {

@@ -190,18 +190,71 @@ TEST_F(TownHandlerTest, ACharacterDeadOfOldAgeIsOfferedARemakeAndRefusingDeletes
     EXPECT_EQ(Saved.roster[0].status, 0u);
 }
 
-TEST_F(TownHandlerTest, AfterAFailedAdventureOneYearPassesAndIsAnnounced) {
+// One year passes after every adventure. After a won one the window says so with a chime;
+// after a failed one the year passes unannounced.
+TEST_F(TownHandlerTest, AfterAnAdventureOneYearPassesAndOnlyAWonOneAnnouncesIt) {
     AddCharacter();
-    ScenarioFailed = 1;
+    Saved.roster[0].lifespan = 90;
     StartEffects();
-    town.Update();
-    EXPECT_EQ(ScenarioFailed, 0u);
-    EXPECT_EQ(PendingCommand, kCommandChangeJob);
-    for (int i = 0; i < 10 && TownWindowId != kWindowYearReport; ++i) town.Update();
-    ASSERT_EQ(TownWindowId, kWindowYearReport);
-    EXPECT_EQ(YearsToAnnounce, 0u);
-    const std::vector<int> played = PlayedEffects();
-    EXPECT_NE(std::find(played.begin(), played.end(), kSeChime), played.end());
+    struct Case {
+        const char* name;
+        bool failed;
+    };
+    for (const Case& c : {Case{"won", false}, Case{"failed", true}}) {
+        SCOPED_TRACE(c.name);
+        (c.failed ? ScenarioFailed : YearPending) = 1;
+        const uint32_t age = Saved.roster[0].age;
+        PlayedEffects();
+        town.Update();
+        EXPECT_EQ(ScenarioFailed, 0u);
+        EXPECT_EQ(YearPending, 0u);
+        EXPECT_EQ(PendingCommand, kCommandChangeJob);
+        EXPECT_EQ(Saved.roster[0].age, age + 1);
+        for (int i = 0; i < 10 && TownWindowId != kWindowYearReport; ++i) town.Update();
+        EXPECT_EQ(YearsToAnnounce, 0u);
+        const std::vector<int> played = PlayedEffects();
+        const bool chimed = std::find(played.begin(), played.end(), kSeChime) != played.end();
+        if (c.failed) {
+            EXPECT_NE(TownWindowId, kWindowYearReport);
+            EXPECT_FALSE(chimed);
+        } else {
+            ASSERT_EQ(TownWindowId, kWindowYearReport);
+            EXPECT_TRUE(chimed);
+            Choose(kValueCancel);  // a press closes it
+            Settle();
+        }
+        ASSERT_EQ(TownWindowId, kWindowMainMenu);
+    }
+}
+
+// A re-make is offered only while someone is marked dead of old age. When nobody is any more
+// (another game was loaded over the roster), the idle step goes on: the year after an adventure
+// still passes.
+TEST_F(TownHandlerTest, AStaleRemakeCountDoesNotHoldUpTheYear) {
+    AddCharacter();
+    Saved.roster[0].lifespan = 90;
+    RemakeCount = 1;
+    YearPending = 1;
+    const uint32_t age = Saved.roster[0].age;
+    for (int i = 0; i < 3 && YearPending != 0; ++i) town.Update();
+    EXPECT_EQ(YearPending, 0u);
+    EXPECT_EQ(Saved.roster[0].age, age + 1);
+    EXPECT_EQ(RemakeState, static_cast<uint32_t>(kRemakeIdle));
+}
+
+// When a character is deleted, the character chosen in a list keeps pointing at the same one.
+TEST_F(TownHandlerTest, TheSelectedCharacterFollowsTheRosterWhenAnEarlierOneTurnsToAsh) {
+    AddCharacter(kStatusDead);
+    AddCharacter();
+    AddCharacter();
+    Saved.roster[1].lifespan = Saved.roster[2].lifespan = 90;
+    Saved.roster[0].yearsSinceDeath = kYearsToAsh - 1;
+    Saved.roster[2].name[0] = FirstGlyph("イ");
+    SelectedCharacter = 2;
+    PassYears(1);
+    ASSERT_EQ(Saved.rosterCount, 2u);
+    EXPECT_EQ(SelectedCharacter, 1u);
+    EXPECT_EQ(Saved.roster[SelectedCharacter].name[0], FirstGlyph("イ"));
 }
 
 TEST_F(TownHandlerTest, TheUnlockNoticeIsShownOnceAndStaysUntilRead) {

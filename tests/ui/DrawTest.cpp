@@ -1,9 +1,14 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 
 #include "UiFixture.h"
 #include "ui/Glyphs.h"
 #include "ui/MenuItem.h"
 #include "ui/Sjis.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -213,6 +218,23 @@ TEST_F(ItemDrawTest, PortraitStripsComeFromTheSlotThatAttrChooses) {
     std::memset(Block(WorkBuffer), 7, kWorkBufferSize);
     DrawItemText(item, kAttrGreyed, 0, 0, 3, true);  // greyed portraits draw nothing
     EXPECT_EQ(WorkAt(32, 48), 7);
+}
+
+// A named pipe in place of the font is refused as missing (the glyphs stay as they were), never
+// waited on in open().
+TEST_F(ItemDrawTest, ANamedPipeInPlaceOfTheFontIsRefusedAsMissing) {
+    ASSERT_EQ(mkfifo(ProgramFile("TEXTFONT.DAT").c_str(), 0600), 0);
+    const auto* font = static_cast<const uint8_t*>(fonts.font->Lock());
+    const std::vector<uint8_t> before(font, font + datakit::kFontFileSize);
+    fonts.font->Unlock();
+    testsupport::LogCapture log;
+    alarm(60);  // stuck in open() ends the test as a failure
+    EXPECT_TRUE(fonts.LoadTextFont());
+    alarm(0);
+    EXPECT_TRUE(log.Mentions("TEXTFONT.DAT: not a regular file")) << log.All();
+    font = static_cast<const uint8_t*>(fonts.font->Lock());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), font));
+    fonts.font->Unlock();
 }
 
 TEST_F(ItemDrawTest, TheEndCodeEndsTheList) {

@@ -18,12 +18,23 @@ bool Failed(std::string* error, const std::string& what, const std::string& path
 }  // namespace
 
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    std::error_code status;
+    if (std::filesystem::is_directory(path, status)) {
+        errno = EISDIR;
+        return Failed(error, "cannot read", path);
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Failed(error, "cannot open", path);
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The stream library reports some read errors by throwing; the kit reports them as a
+    // message and a failure like any other.
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return Failed(error, "cannot read", path);
+    }
     if (in.bad()) {
         return Failed(error, "cannot read", path);
     }

@@ -1,5 +1,6 @@
 #include "datakit/SaveWriter.h"
 
+#include <climits>
 #include <cstring>
 #include <span>
 
@@ -278,6 +279,16 @@ std::vector<DamagedSave> DamagedVariants(const SaveFile& good) {
     add("archive name climbing out", [](SaveFile& f) { f.ScenarioArchive("..\\SAVE0.DAT"); });
     add("archive name without an end", [](SaveFile& f) { f.ScenarioArchive("SCEN007.BINXXXXX"); });
     add("archive name of letters", [](SaveFile& f) { f.ScenarioArchive("SCENABC.BIN"); });
+    add("kind past the last scenario", [](SaveFile& f) { f.Kind(1001); });
+    add("kind 65535", [](SaveFile& f) { f.Kind(0xFFFF); });
+    add("scenario number 1000", [](SaveFile& f) { f.ScenarioNumber(1000); });
+    add("scenario number -1", [](SaveFile& f) { f.ScenarioNumber(0xFFFFFFFFu); });
+    add("name without its end mark", [](SaveFile& f) {
+        f.Roster(1).RawName(std::vector<uint16_t>(12, 0x0101));
+    });
+    add("stat of -2^31", [](SaveFile& f) { f.Roster(2).Stat(3, INT32_MIN); });
+    add("stat of 2^31 - 1", [](SaveFile& f) { f.Roster(0).Stat(0, INT32_MAX); });
+    add("stat maximum of 2^31", [](SaveFile& f) { f.Roster(3).StatMax(0x80000000u); });
     const bool inTown = good.state.size() > 11 && good.state[10] == 0 && good.state[11] == 0;
     if (inTown) {
         // In the town every listed member is a roster character.

@@ -126,6 +126,8 @@ public:
                      uint16_t kind);
     // A sample save as shipped with the game: hour and minute 0xFFFF.
     SaveFile& SampleHeader(uint16_t kind);
+    // The header's kind alone.
+    SaveFile& Kind(uint16_t kind) { PutU16(state, 10, kind); return *this; }
 
     SaveFile& ScrollPos(uint16_t v) { PutU16(state, 12, v); return *this; }
     SaveFile& SceneFrame(uint16_t v) { PutU16(state, 14, v); return *this; }

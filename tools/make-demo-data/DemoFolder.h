@@ -30,4 +30,5 @@ bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
 bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font
+bool AddCharacterDemoData(DemoFolder& demo);  // the status marks of the character screens
 bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario

@@ -16,6 +16,7 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddCharacterDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 

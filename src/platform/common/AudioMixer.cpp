@@ -17,19 +17,30 @@ int16_t Clamp16(int32_t v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
+bool Convertible(const PcmFormat& format) {
+    return (format.bits == 8 || format.bits == 16) && format.channels >= 1 &&
+           format.channels <= 2 && format.rate != 0 && format.rate <= 192000;
+}
+
+uint64_t InputFrames(const PcmFormat& format, size_t bytes) {
+    return bytes / (static_cast<size_t>(format.channels) * (format.bits / 8));
+}
+
 }  // namespace
+
+uint64_t ConvertedFrames(const PcmFormat& format, size_t bytes) {
+    if (!Convertible(format)) return 0;
+    return InputFrames(format, bytes) * kAudioRate / format.rate;
+}
 
 std::vector<int16_t> ConvertToDeviceFormat(const PcmFormat& format, const void* data,
                                            size_t bytes) {
-    if ((format.bits != 8 && format.bits != 16) || format.channels < 1 || format.channels > 2 ||
-        format.rate == 0 || format.rate > 192000) {
-        return {};
-    }
+    // The size is known before anything is allocated, so an outsized result is refused whole.
+    const uint64_t outFrames = ConvertedFrames(format, bytes);
+    if (outFrames == 0 || outFrames > kMaxSampleFrames) return {};
     const size_t frameBytes = static_cast<size_t>(format.channels) * (format.bits / 8);
-    const uint64_t inFrames = bytes / frameBytes;
-    const uint64_t outFrames = inFrames * kAudioRate / format.rate;
+    const uint64_t inFrames = InputFrames(format, bytes);
     std::vector<int16_t> out(static_cast<size_t>(outFrames) * 2);
-    if (inFrames == 0) return out;
     const auto* in = static_cast<const uint8_t*>(data);
     auto channel = [&](uint64_t frame, int c) {
         const int source = format.channels == 2 ? c : 0;

@@ -89,7 +89,8 @@ private:
 };
 
 // Converts PCM (8-bit unsigned or 16-bit signed, mono or stereo, any rate) to 22,050 Hz
-// 16-bit stereo. Empty for a format it cannot read.
+// 16-bit stereo. Empty for a format it cannot read and for a result longer than
+// kMaxSampleFrames.
 std::vector<int16_t> ConvertToDeviceFormat(const PcmFormat& format, const void* data,
                                            size_t bytes);
 

@@ -6,7 +6,7 @@
 
 namespace platform::common {
 
-enum class CommonFault : int { Open, Read, Write, Rename, Allocate, Count };
+enum class CommonFault : int { Open, Read, Write, Rename, Link, Allocate, Count };
 
 // The next `count` calls of that kind fail; 0 clears. With `after`, that many calls succeed
 // first.

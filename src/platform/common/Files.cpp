@@ -148,22 +148,56 @@ bool WriteTemporary(const common::HostFileContent& file, std::string& temp) {
     return close(fd) == 0 && ok;
 }
 
-// An old file kept under a second name (a hard link) while its replacement goes into place.
+// An old file kept under a second name while its replacement goes into place: a hard link where
+// the file system allows one, else a copy, so that it can always be put back.
 struct OldFile {
-    std::string keptPath;  // empty: there was no old file, or it could not be kept
+    std::string keptPath;  // empty: there was no old file
     bool existed = false;
 };
 
-OldFile KeepOldFile(const std::string& hostPath) {
-    OldFile old;
+bool CopyHostFile(const std::string& from, const std::string& to) {
+    int in;
+    do {
+        in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (in < 0 && errno == EINTR);
+    if (in < 0) return false;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buffer[16384];
+    while (ok) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        size_t written = 0;
+        ok = WriteAll(out, buffer, static_cast<size_t>(n), written);
+    }
+    struct stat st;
+    if (ok && fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+    ok = ok && fsync(out) == 0;
+    if (out >= 0 && close(out) != 0) ok = false;
+    close(in);
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+// False when the old file exists and could be kept neither way.
+bool KeepOldFile(const std::string& hostPath, OldFile& old) {
+    old = OldFile{};
     struct stat st;
     old.existed = lstat(hostPath.c_str(), &st) == 0;
-    if (!old.existed) return old;
+    if (!old.existed) return true;
     // A leftover of an earlier run that died half-way is stale: the live file is the truth.
     const std::string kept = hostPath + ".old" + std::to_string(getpid());
     unlink(kept.c_str());
-    if (link(hostPath.c_str(), kept.c_str()) == 0) old.keptPath = kept;
-    return old;
+    if ((common::TakeFault(common::CommonFault::Link) || link(hostPath.c_str(), kept.c_str()) != 0) &&
+        !CopyHostFile(hostPath, kept)) {
+        return false;
+    }
+    old.keptPath = kept;
+    return true;
 }
 
 void PutOldFileBack(OldFile& old, const std::string& hostPath) {
@@ -241,8 +275,14 @@ bool ReplaceHostFiles(const std::vector<HostFileContent>& files) {
     }
     // The files belong together (a save is two files): keep the old ones under a second name
     // until every new one is in place, so that a rename failing half-way can put them back.
-    std::vector<OldFile> old;
-    for (const HostFileContent& file : files) old.push_back(KeepOldFile(file.hostPath));
+    std::vector<OldFile> old(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!KeepOldFile(files[i].hostPath, old[i])) {
+            for (size_t j = 0; j < i; ++j) ForgetOldFile(old[j]);
+            RemoveTemporaries(temps, 0);
+            return false;
+        }
+    }
     for (size_t i = 0; i < files.size(); ++i) {
         if (TakeFault(CommonFault::Rename) || rename(temps[i].c_str(), files[i].hostPath.c_str()) != 0) {
             RemoveTemporaries(temps, i);
@@ -305,9 +345,13 @@ std::string HostPath(const std::string& gamePath) {
 }
 
 FileHandle OpenForRead(const std::string& gamePath) {
-    FileHandle fd = OpenHost(gamePath, O_RDONLY);
+    // Only regular files are data. Opening without blocking keeps a named pipe from holding
+    // the game in open() for ever; whatever is not a regular file is then refused as missing.
+    FileHandle fd = OpenHost(gamePath, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return kNoFile;
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return kNoFile;
     }
@@ -366,6 +410,11 @@ bool ReplaceFile(const std::string& gamePath, const void* data, size_t size) {
 bool FileExists(const std::string& gamePath) {
     struct stat st;
     return StatPath(gamePath, st) && S_ISREG(st.st_mode);
+}
+
+bool EntryExists(const std::string& gamePath) {
+    struct stat st;
+    return StatPath(gamePath, st);
 }
 
 bool DirectoryExists(const std::string& gamePath) {

@@ -30,6 +30,12 @@ bool ParseDecimal(std::string_view text, uint32_t& value) {
     return true;
 }
 
+// Why the last read passed over the file; empty when it did not.
+std::string& Refusal() {
+    static std::string refusal;
+    return refusal;
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool WritableKey(const std::string& keyPath) {
@@ -62,6 +68,9 @@ std::string SettingsFilePath() {
 
 SettingsKeys ParseSettingsText(std::string_view text) {
     SettingsKeys keys;
+    // Editors on some systems begin a UTF-8 file with a byte order mark; it is no part of the
+    // first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     SettingsValues* section = nullptr;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -94,24 +103,47 @@ std::string FormatSettingsText(const SettingsKeys& keys) {
 
 bool ReadSettingsFile(const std::string& hostPath, SettingsKeys& keys) {
     keys.clear();
+    Refusal().clear();
     if (hostPath.empty()) return false;
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a named pipe cannot hold the start-up in open().
+    int fd;
+    do {
+        fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno == ENOENT;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A pipe or a device holds no settings: as if there were no file (a save puts a real
+        // one in its place).
+        close(fd);
+        Refusal() = hostPath + ": not a regular file: refused as missing";
+        return true;
+    }
+    if (st.st_size > static_cast<off_t>(kSettingsFileLimit)) {
+        close(fd);
+        Refusal() = hostPath + ": larger than a settings file can be (1 MB): refused";
+        return false;
+    }
     std::string text;
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(n));
+    bool ok = true;
+    while (ok && text.size() <= kSettingsFileLimit) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n == 0) break;
+        ok = n > 0;
+        if (ok) text.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
-    keys = ParseSettingsText(text);
-    return true;
+    if (ok && text.size() > kSettingsFileLimit) {
+        Refusal() = hostPath + ": larger than a settings file can be (1 MB): refused";
+        ok = false;
+    }
+    if (ok) keys = ParseSettingsText(text);
+    return ok;
 }
+
+const std::string& SettingsFileRefusal() { return Refusal(); }
 
 bool WriteSettingsFile(const std::string& hostPath, const SettingsKeys& keys) {
     if (hostPath.empty() || !MakeFolders(hostPath)) return false;

@@ -29,8 +29,16 @@ std::string SettingsFilePath();
 SettingsKeys ParseSettingsText(std::string_view text);
 std::string FormatSettingsText(const SettingsKeys& keys);
 
-// False when the file cannot be read (a missing file is an empty store, and true).
+// The largest settings file that is read; it holds a few dozen short lines.
+constexpr size_t kSettingsFileLimit = 1024 * 1024;
+
+// False when the file cannot be read or is larger than kSettingsFileLimit (a missing file is an
+// empty store, and true; so is a named pipe or a device in its place, which is never waited
+// on). A UTF-8 byte order mark before the first line is passed over.
 bool ReadSettingsFile(const std::string& hostPath, SettingsKeys& keys);
+// Why the last read passed over what was at the path (not a regular file, too large); empty
+// when it did not.
+const std::string& SettingsFileRefusal();
 // Creates the folder when needed; atomic replace. False on failure (the old file is then whole).
 bool WriteSettingsFile(const std::string& hostPath, const SettingsKeys& keys);
 

@@ -53,6 +53,7 @@ enum class Fault : uint8_t {
     Read,             // the next reads fail
     Write,            // the next writes fail
     Rename,           // the next renames into place fail
+    Link,             // the next hard links fail (as on a file system without them)
     Allocate,         // the next memory allocations fail
     Lock,             // the next surface locks fail
     DisplayOpen,
@@ -69,7 +70,7 @@ enum class Fault : uint8_t {
 };
 // The next `count` calls of that kind fail; 0 clears.
 void InjectFault(Fault fault, int count = 1);
-// For the file and memory faults (Open, Read, Write, Rename, Allocate): `after` calls succeed
+// For the file and memory faults (Open, Read, Write, Rename, Link, Allocate): `after` calls succeed
 // first, then `count` fail.
 void InjectFaultAfter(Fault fault, int after, int count = 1);
 // Opens attempted since the last reset (successful or not), by game path.

@@ -22,6 +22,7 @@ struct InputState {
     bool quit = false;
     int exitCode = 0;
     int pointerX = 0, pointerY = 0;
+    std::array<bool, 2> buttons{};  // left, right: the device's state as events are made
     bool cursorShown = true;
     bool numLock = false;
     int imeState = -1;
@@ -91,7 +92,15 @@ void ResetInput() {
 
 void PushEvent(const Event& event) {
     std::lock_guard lock(g_mutex);
-    Input().queue.push_back(event);
+    Event queued = event;
+    if (event.type == EventType::MouseDown || event.type == EventType::MouseUp) {
+        // As a real device does: the button's state changes when the event is made, and the
+        // event tells whether the other button was held then.
+        const size_t mine = event.button == MouseButton::Left ? 0 : 1;
+        Input().buttons[mine] = event.type == EventType::MouseDown;
+        queued.otherButtonDown = Input().buttons[1 - mine];
+    }
+    Input().queue.push_back(queued);
 }
 
 void PushKeyPress(Key key) {

@@ -47,6 +47,7 @@ bool CommonFaultOf(headless::Fault fault, common::CommonFault& out) {
     case headless::Fault::Read: out = common::CommonFault::Read; return true;
     case headless::Fault::Write: out = common::CommonFault::Write; return true;
     case headless::Fault::Rename: out = common::CommonFault::Rename; return true;
+    case headless::Fault::Link: out = common::CommonFault::Link; return true;
     case headless::Fault::Allocate: out = common::CommonFault::Allocate; return true;
     default: return false;
     }
@@ -213,6 +214,9 @@ bool SaveSettingsKey(const std::string& keyPath, const std::vector<std::pair<std
     for (const auto& [name, value] : values) key[name] = value;
     return true;
 }
+
+// The in-memory store has no file to pass over.
+std::string SettingsStoreRefusal() { return {}; }
 
 std::vector<Volume> ListVolumes() {
     std::lock_guard lock(g_mutex);

@@ -16,9 +16,11 @@ struct SdlAudioDevice {
     bool subsystemStarted = false;
 };
 
+// Never destroyed, like the window: Shutdown closes the device (see SdlSystem.cpp), and the
+// mixer stays valid for an audio thread still running while the process exits.
 SdlAudioDevice& Device() {
-    static SdlAudioDevice device;
-    return device;
+    static SdlAudioDevice* device = new SdlAudioDevice;
+    return *device;
 }
 
 void MixCallback(void* userdata, Uint8* stream, int length) {

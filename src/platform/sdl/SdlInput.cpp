@@ -125,6 +125,9 @@ bool TranslateMouseButton(const SDL_MouseButtonEvent& button, Event& event) {
     if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return false;
     event.type = button.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
     event.button = button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+    // SDL keeps the buttons' state as its events arrive, whatever the game later drops.
+    const Uint32 other = SDL_BUTTON(button.button == SDL_BUTTON_LEFT ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    event.otherButtonDown = (SDL_GetMouseState(nullptr, nullptr) & other) != 0;
     event.timeMs = ToPlatformTime(button.timestamp);
     SetPointerFromWindow(button.x, button.y, event);
     return true;

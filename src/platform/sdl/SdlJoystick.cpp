@@ -11,9 +11,10 @@
 namespace platform {
 namespace {
 
+// Never destroyed, like the window: Shutdown closes them (see SdlSystem.cpp).
 std::map<int, sdl::JoystickPtr>& Opened() {
-    static std::map<int, sdl::JoystickPtr> opened;
-    return opened;
+    static auto* opened = new std::map<int, sdl::JoystickPtr>;
+    return *opened;
 }
 
 // The device at that index, opened on first use; null when there is none.

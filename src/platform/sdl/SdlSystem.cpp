@@ -28,9 +28,12 @@ struct SystemState {
     sdl::WindowPtr window;
 };
 
+// Never destroyed: the window is released by Shutdown, in the game's own shutdown. A static
+// destructor would run at any exit, also the one Xlib makes when the display connection is
+// lost, and destroying the window over the dead connection never returns.
 SystemState& State() {
-    static SystemState state;
-    return state;
+    static SystemState* state = new SystemState;
+    return *state;
 }
 
 bool WantWindowed() {
@@ -137,6 +140,8 @@ bool SaveSettingsKey(const std::string& keyPath,
                      const std::vector<std::pair<std::string, uint32_t>>& values) {
     return common::SaveSettingsKeyToFile(common::SettingsFilePath(), keyPath, values);
 }
+
+std::string SettingsStoreRefusal() { return common::SettingsFileRefusal(); }
 
 std::vector<Volume> ListVolumes() { return common::ListHostVolumes(); }
 LocalTime GetLocalTime() { return common::HostLocalTime(); }

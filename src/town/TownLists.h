@@ -1,0 +1,82 @@
+#pragma once
+// Lists the town fills from the current data before it opens them: the character list and the
+// dead list, a character's items, the herb mixtures a character can make, the weapon shop's
+// luxury goods; and the four standard lines of the current facility's keeper.
+#include <cstdint>
+
+#include "gamedata/CharacterRecord.h"
+#include "gamedata/ItemRecord.h"
+#include "ui/MenuItem.h"
+
+// Roster indices of the rows of the last character list and of the last dead list, and the
+// number of characters the last list held.
+extern uint32_t CharacterListIndex[kRosterSize];
+extern uint32_t DeadListIndex[kRosterSize];
+extern uint32_t CharacterListCount;
+
+// The herb-mix, medicine and academy lists: the value behind each row, the rows of mixtures,
+// the page shown and the last page (shared with the luxury goods), and the item slot of each
+// row of the item list.
+constexpr uint32_t kListRows = 12;
+extern uint32_t ListRowValue[kListRows];
+extern uint32_t MixRowCount;
+extern uint32_t ListPage;
+extern uint32_t ListLastPage;
+extern uint32_t ItemListSlots[kItemSlots];
+// Herb combinations the character can mix, ascending, ended by -1.
+constexpr uint32_t kHerbCombinations = 32;
+extern int32_t MixableCombinations[kHerbCombinations + 1];
+
+// Filters of a character list.
+enum CharacterFilter : uint32_t {
+    kListNotInParty = 0,
+    kListAll = 1,
+    kListInParty = 2,
+    kListJoinable = 3,  // not in the party and alive
+    kListAlive = 4,
+    kListAliveInParty = 5,
+    kListDead = 6,
+};
+
+// Walks the roster in order and lists the roster index of each character that passes the filter,
+// into DeadListIndex when `second`, else into CharacterListIndex. 0 for a filter past 6.
+uint32_t ListCharacters(uint32_t filter, bool second);
+// Builds the character list (window 1) or the dead list (window 2) for a filter and opens it
+// unless buildOnly or nobody is listed; returns the number of characters listed.
+uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList);
+// The number of characters the last character list held.
+uint32_t LastCharacterListCount();
+
+// An item row: the category icon and the name, always 12 cells, then the end mark.
+void SetItemRowGlyphs(MenuItem& row, const ItemRecord& item);
+// The glyphs of a name of up to 11 characters over an item of eleven blank cells.
+void SetNameRow(MenuItem& row, const uint16_t name[kNameGlyphs], uint32_t attr, int32_t column, int32_t rowIndex,
+                int32_t value);
+
+// Window 18: one row per filled item slot (medicines only in the weapon shop and the elder's
+// house); opens it unless noOpen or nothing is listed. Returns the rows listed.
+uint32_t BuildItemList(const CharacterRecord& record, bool noOpen);
+// Window 32 and the herb stock window 33: the mixtures the character's herbs allow. Returns the
+// number of mixtures; 0 changes nothing.
+uint32_t BuildHerbMixList(const CharacterRecord& record, bool noOpen);
+// Window 60: the nine luxury goods of ListPage, sold ones greyed. Returns 9.
+uint32_t BuildLuxuryGoodsPage(bool noOpen);
+
+// The herb mixture of combination c (bit k: herb k used): its name (24 bytes, Shift-JIS) and
+// five parameter bytes; combination 0 is empty.
+struct HerbMixRecord {
+    char name[24];
+    uint8_t bytes[5];
+};
+static_assert(sizeof(HerbMixRecord) == 29);
+const HerbMixRecord* HerbMixTable();
+// The 18 luxury goods, two pages of nine.
+constexpr uint32_t kLuxuryGoods = 18;
+const ItemRecord* LuxuryGoods();
+
+// The keeper of CurrentFacility speaks: in the talk window, or as message page `page`.
+void SayNotEnoughMoney(bool asPage, uint32_t page);
+void SayAnythingElse(bool asPage, uint32_t page);
+void SayTooBad(bool asPage, uint32_t page);
+// The keeper's farewell; the facility's talk then ends.
+void SayGoodbye();
