@@ -21,6 +21,7 @@
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptHooks.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundIds.h"
 
@@ -344,6 +345,10 @@ void Fire() {
 
 bool PartyAskedToLeave() { return LeaveRequest != 0; }
 
+void PlaceLeaderPairedActors() {
+    if (GameFieldParty != nullptr) GameFieldParty->PlacePairedActors();
+}
+
 uint8_t FieldParty::GetInputDirection() const {
     if ((MouseInput & kMouseLeft) != 0) return MouseInput & 0x0F;
     return InputButtons & 0x0F;
@@ -485,9 +490,11 @@ void FieldParty::UpdateParty() {
             if (MapExitFlag != 0 && actor.row >= kExitRow) actor.flags |= kActorHidden;
         }
         SetCurrent(0);
-        constexpr uint16_t kMapChangeBits = kTransitionWipeIn | kTransitionWipeOut | kTransitionLoadRequested;
-        if ((NextMapRequest.transition & kMapChangeBits) != 0) return;
     }
+    // A map change under way: its wipe counts in the same word, so the walk-out must not start
+    // it again on the frames in the middle of a step.
+    constexpr uint16_t kMapChangeBits = kTransitionWipeIn | kTransitionWipeOut | kTransitionLoadRequested;
+    if ((NextMapRequest.transition & kMapChangeBits) != 0) return;
 
     if (MapExitFlag != 0) {
         int gone = 0;

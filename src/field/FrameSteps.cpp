@@ -11,6 +11,7 @@
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "gamedata/SavedState.h"
+#include "script/ScriptHooks.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundIds.h"
 
@@ -270,6 +271,9 @@ void FieldDashToggleStep() {
     DashToggleRequest = 0;
     MoveStep.speedRow = DashSpeedRow();
 }
+
+uint16_t BossGaugeValue() { return static_cast<uint16_t>(BossGauge.value); }
+void SetBossGaugeValue(uint16_t value) { BossGauge.value = value; }
 
 void FieldRotationCooldownStep() {
     if (Saved.leader.rotationCooldown > 0) --Saved.leader.rotationCooldown;
