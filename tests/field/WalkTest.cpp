@@ -441,3 +441,31 @@ TEST_F(WalkTest, FindFreeOffsetPrefersDownThenStraightThenUpThenStraightUp) {
 
 }  // namespace
 }  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+TEST_F(WalkTest, ThePartyWalksOutAfterTheLeaderAndTheWipeRunsToTheLoadRequest) {
+    FormParty(3);
+    Hold({Key::Right});
+    Steps(8);
+    Release();
+    // As a door leaves it: the leader hidden below the map, the party walking out.
+    Leader().flags |= kActorHidden;
+    CurrentActor = &Leader();
+    SetActorCell(0, 40);
+    MapExitFlag = 1;
+    int frames = 0;
+    while (NextMapRequest.transition != kTransitionLoadRequested && frames < 200) {
+        Frame();
+        if (FieldWipeOutRequested()) FieldWipeOutStep();
+        ++frames;
+    }
+    EXPECT_EQ(NextMapRequest.transition, kTransitionLoadRequested);
+    EXPECT_NE(ActorTable[1].flags & kActorHidden, 0);
+    EXPECT_NE(ActorTable[2].flags & kActorHidden, 0);
+    EXPECT_LT(frames, 80);  // the followers' walk, then the wipe's 19 frames
+}
+
+}  // namespace
+}  // namespace fieldtest
