@@ -13,11 +13,13 @@
 #include "field/FieldPending.h"
 #include "field/FrameSteps.h"
 #include "field/FieldPlay.h"
+#include "field/MapFiles.h"
 #include "field/Wipes.h"
 #include "field/ObjectBank.h"
 #include "field/SpellEffects.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScriptEngine.h"
 #include "sound/BgmTable.h"
 #include "town/TownFrameSteps.h"
@@ -187,8 +189,8 @@ void ScenarioFrame() {
     }
     FieldHalfRateStep();
     FieldDashToggleStep();
-    if (NextMapRequested() && GameScriptEngine != nullptr) {
-        GameScriptEngine->LoadScenario(NextMapName());
+    if (NextMapRequested()) {
+        LoadRequestedMap();
     }
     if (PartyAskedToLeave() && ScriptRun.keyWait == 0 && GameFieldParty != nullptr) {
         GameFieldParty->LeaveScenario();

@@ -80,6 +80,7 @@ bool OpeningPlayer::InitPlayer() {
     }
     lastFrame = kDefaultLastFrame;
     scriptPath.clear();
+    clearRectTrack = -1;
     playing = 0;
     paused = 0;
     SetArchiveName(0, "op_data1.bin");
@@ -88,16 +89,18 @@ bool OpeningPlayer::InitPlayer() {
     for (int i = 0; i < kCueCount; ++i) {
         cueStart[i] = cueEnd[i] = kNoCue;
         cueFired[i] = 0;
+        cueName[i].clear();
     }
+    for (auto& track : tracks) {
+        track.reset();
+    }
+    for (std::string& directory : directories) {
+        directory.clear();
+    }
+    // The game's display is always 8 bits per pixel.
+    displayMode = kDisplayMode8Bit;
     initialised = 1;
     return true;
-}
-
-// PENDING: the opening script and its tracks are not built yet; the script counts as unreadable,
-// so the movie is a black screen until its last frame.
-bool OpeningPlayer::LoadScript(const std::string& path, const char*, const char*, const char*) {
-    scriptPath = path;
-    return false;
 }
 
 void OpeningPlayer::RestartPlayback() {
@@ -139,12 +142,27 @@ void OpeningPlayer::Present() {
                    DisplaySurfaces.PrimarySurface, 0, 0, false);
 }
 
+// The track slots a per-track loop runs over: 0 to the highest the script named.
+int OpeningPlayer::TrackLimit() const { return std::clamp(lastTrack, -1, kTrackSlots - 1); }
+
 uint16_t OpeningPlayer::PlayFrame() {
     if (playing == 0 || initialised == 0) {
         return 0;
     }
     RestoreLostSurfaces();
-    uint16_t result = CheckSoundCues(static_cast<uint16_t>(currentFrame)) != 0 ? kFrameCueStarted : 0;
+    const auto frame = static_cast<uint16_t>(currentFrame);
+    uint16_t result = CheckSoundCues(frame) != 0 ? kFrameCueStarted : 0;
+    for (int i = 0; i <= TrackLimit(); ++i) {
+        DemoTrack* track = tracks[static_cast<size_t>(i)].get();
+        if (track != nullptr && track->UpdateAtFrame(frame, directories) == kCelPalette) {
+            track->LoadBmpPalette(paletteBuffer, directories);
+        }
+    }
+    platform::Rect clearRect;
+    const DemoTrack* clearTrack =
+        clearRectTrack >= 0 && clearRectTrack < kTrackSlots ? tracks[static_cast<size_t>(clearRectTrack)].get() : nullptr;
+    const bool clearPart = clearTrack != nullptr && clearTrack->spanStart <= frame && frame < clearTrack->spanEnd &&
+                           clearTrack->ClipAt(frame - clearTrack->spanStart, clearRect);
     // Frame k after the base is due once the count passes k: at 67, 134 and 200 ms of every
     // 200 ms after the clock started.
     auto due = [this] {
@@ -156,9 +174,22 @@ uint16_t OpeningPlayer::PlayFrame() {
         platform::SleepFor(1);
         dueNow = due();
     }
+    // A late player still shows every 16th frame while it catches up.
     const bool onTime = currentFrame + 1 == dueNow;
     if (onTime || currentFrame % kCatchUpEvery == 0) {
-        ClearBackBuffer(DisplaySurfaces.BackSurface, nullptr);
+        ClearBackBuffer(DisplaySurfaces.BackSurface, clearPart ? &clearRect : nullptr);
+        for (int i = 0; i <= TrackLimit(); ++i) {
+            DemoTrack* track = tracks[static_cast<size_t>(i)].get();
+            if (track == nullptr || !track->IsPaletteTrack()) continue;
+            if (const int level = track->PaletteLevelAt(frame); level != 0) {
+                track->SetPaletteLevel(level - 10, paletteBuffer);
+            }
+        }
+        for (int i = 0; i <= TrackLimit(); ++i) {
+            if (DemoTrack* track = tracks[static_cast<size_t>(i)].get()) {
+                track->DrawAtFrame(frame, DisplaySurfaces.BackSurface, true);
+            }
+        }
         Present();
     }
     ++currentFrame;
@@ -169,6 +200,11 @@ uint16_t OpeningPlayer::PlayFrame() {
 }
 
 void OpeningPlayer::SeekFrame(uint16_t frame) {
+    for (int i = 0; i < kPictureTracks; ++i) {
+        if (DemoTrack* track = tracks[static_cast<size_t>(i)].get()) {
+            track->SeekToFrame(frame, directories, paletteBuffer);
+        }
+    }
     currentFrame = frame;
     frameBase = frame;
     startTick = platform::Ticks();
@@ -179,8 +215,16 @@ void OpeningPlayer::ShutdownPlayer() {
         return;
     }
     playing = 0;
+    for (auto& track : tracks) {
+        track.reset();
+    }
+    for (std::string& directory : directories) {
+        directory.clear();
+    }
+    clearRectTrack = -1;
     for (int i = 0; i < kCueCount; ++i) {
         cueStart[i] = kNoCue;
+        cueName[i].clear();
     }
     initialised = 0;
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The opening (game mode 1): the player's frame clock at 15 frames a second, its sound cues and
-// its hand-over to the title intro. A key, a click, the end of the movie or the Opening setting
-// starts the title intro.
+// The opening (game mode 1): the movie player. Its script (OpeningScript.cpp) makes tracks
+// (DemoTrack.h) whose pictures are drawn on the back surface frame by frame at 15 frames a
+// second and copied to the screen; palette tracks set the display's colours. One cue requests
+// the opening music. A key, a click, the end of the movie or the Opening setting starts the
+// title intro.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "demo/DemoTrack.h"
 #include "platform/Display.h"
 
 // FrameResult bits of OpeningPlayer::PlayFrame.
@@ -15,12 +20,18 @@ enum : uint16_t {
 
 constexpr int kCueCount = 16;
 constexpr uint32_t kDefaultLastFrame = 1800;  // two minutes
+constexpr int kTrackSlots = 256;
+constexpr int kPictureTracks = 240;  // 240..255 are the sound tracks a script load makes
+constexpr int kPathSlots = 3;
+// The display's colour depth as the tracks are given it: the game's display is always 8-bit.
+constexpr uint32_t kDisplayMode8Bit = 2;
 
 class OpeningPlayer {
 public:
     // Makes the player ready; false when it already was (nothing changes then).
     bool InitPlayer();
-    // Reads the opening script; false when it cannot be read (the player then has no tracks).
+    // Reads the opening script (OpeningScript.cpp); false when it cannot be opened or is damaged
+    // (what was read before the damage stays). A null folder leaves the slot to the script.
     bool LoadScript(const std::string& path, const char* folder0, const char* folder1, const char* folder2);
     void RestartPlayback();
     void PausePlayback();
@@ -33,10 +44,22 @@ public:
     int CheckSoundCues(uint16_t frame);
     // The back surface onto the screen.
     void Present();
+    // The last track slot the per-track loops visit.
+    int TrackLimit() const;
 
     uint16_t cueStart[kCueCount] = {};
     uint16_t cueEnd[kCueCount] = {};
+    uint8_t cueNumber[kCueCount] = {};     // kept, not used
+    std::string cueName[kCueCount];        // kept, not used
+    std::array<std::unique_ptr<DemoTrack>, kTrackSlots> tracks;
+    uint32_t displayMode = kDisplayMode8Bit;
+    int32_t clearRectTrack = -1;
+    int32_t lastTrack = 0;                  // the highest track the script named
     uint32_t cueFired[kCueCount] = {};
+    std::array<std::string, kPathSlots> directories;  // each ends in a backslash (or is empty)
+    std::string deviceName[kPathSlots];     // kept, not used
+    uint32_t deviceNumber[kPathSlots] = {}; // kept, not used
+    OpeningPalette paletteBuffer{};
     uint32_t currentFrame = 0;
     uint32_t lastFrame = kDefaultLastFrame;
     uint32_t startTick = 0;

@@ -172,6 +172,20 @@ public:
     int IsRunFlag2(int column, int row, int n);
     int IsPairFlag4(int column, int row);
 
+    // ---- map files and the build (MapFiles.cpp)
+    // Loads the changed files of name slots 4, 5, 2, 3, 6, 7 (definitions, metatile maps,
+    // animation definitions) of CurrentAreaParams. 1 when all were loaded; 0 at the first member
+    // missing or not of its file's size (later slots are not tried, its name stays the old one)
+    // or when a target block does not exist.
+    int LoadMapFiles();
+    // Builds both layers' cells and animation records from the loaded files, the foreground
+    // flags from the foreground sheet and the shade tables from the master palette. 0 when a
+    // block does not exist.
+    int BuildFieldMaps();
+    // Once a field frame, after presentation: the cells near the view take their animation's
+    // current frame, then every animation advances one frame.
+    void UpdateTileAnimations();
+
     // FrontShownMask and BackShownMask: redraw everything; WindowRedrawMask cleared.
     void ResetScreenMasks();
     // OverlayMask: every cell changed.

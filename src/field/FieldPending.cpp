@@ -6,7 +6,6 @@
 bool FieldMessageWindowOpen() { return false; }
 void FieldUpdateMessageWindow() {}
 void FieldHandleCommandInput() {}
-void FieldUpdateTileAnimations() {}
 void AgePopups() {}
 void DrawPopups() {}
 void DrawFieldEffects() {}

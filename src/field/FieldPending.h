@@ -9,8 +9,7 @@ bool FieldMessageWindowOpen();
 void FieldUpdateMessageWindow();
 // PENDING: the field command bar's per-frame input.
 void FieldHandleCommandInput();
-// PENDING: tile animation, pop-ups and field effects.
-void FieldUpdateTileAnimations();
+// PENDING: pop-ups and field effects.
 void AgePopups();
 // PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
 void DrawPopups();

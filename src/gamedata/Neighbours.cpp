@@ -10,6 +10,19 @@ void RenumberSelectedCharacter(uint32_t deleted) {
     if (GameRosterLinks.renumberSelected != nullptr) GameRosterLinks.renumberSelected(deleted);
 }
 
-const uint16_t* ScenarioTitleGlyphs(uint32_t) {
-    return nullptr;  // PENDING: ScenarioTitles of the scenario list.
+namespace {
+
+uint16_t ScenarioTitles[kScenarioTitles][kScenarioTitleGlyphs];
+bool ScenarioTitleKnown[kScenarioTitles];
+
+}  // namespace
+
+const uint16_t* ScenarioTitleGlyphs(uint32_t scenario) {
+    return scenario < kScenarioTitles && ScenarioTitleKnown[scenario] ? ScenarioTitles[scenario] : nullptr;
+}
+
+void SetScenarioTitle(uint32_t scenario, const uint16_t* glyphs, size_t count) {
+    if (scenario >= kScenarioTitles) return;
+    for (uint32_t k = 0; k < kScenarioTitleGlyphs; ++k) ScenarioTitles[scenario][k] = k < count ? glyphs[k] : 0xFFFF;
+    ScenarioTitleKnown[scenario] = true;
 }

@@ -2,6 +2,7 @@
 // What the character rules need from the town, which sits above them. Each call goes through a
 // small function here; the town hands in its answers when it is created (a link not given
 // answers the neutral value), and a body marked PENDING does nothing yet.
+#include <cstddef>
 #include <cstdint>
 
 struct RosterTownLinks {
@@ -20,3 +21,6 @@ void RenumberSelectedCharacter(uint32_t deleted);
 const uint16_t* ScenarioTitleGlyphs(uint32_t scenario);
 constexpr uint32_t kScenarioTitleGlyphs = 20;
 constexpr uint32_t kScenarioTitles = 100;  // scenario numbers 0..99
+// The town's scenario list keeps each title here as it reads it; glyphs past 20 are cut and a
+// number past 99 has no title.
+void SetScenarioTitle(uint32_t scenario, const uint16_t* glyphs, size_t count);

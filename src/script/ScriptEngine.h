@@ -104,10 +104,9 @@ public:
     // not built yet); a message script stays where it is.
     void RunMonsterKnowledge() {}
     uint32_t RunMessageScript(int32_t /*offset*/) { return 0; }
-    // PENDING: starting a scenario and loading a map member (scenario loading is not built
-    // yet); nothing is loaded.
-    uint32_t StartScenario(uint32_t /*mode*/) { return 0; }
-    uint32_t LoadScenario(const char* /*mapName*/) { return 0; }
+    // Starting a scenario and loading a map member (script/ScenarioLoader.h).
+    uint32_t StartScenario(uint32_t mode);
+    uint32_t LoadScenario(const char* mapName);
 
     // State, as the message engine, the loader and the field read it.
     uint16_t R[kRegisters] = {};

@@ -1,5 +1,6 @@
 #include "town/Town.h"
 
+#include "town/ScenarioChoice.h"
 #include "town/TownMenus.h"
 #include "town/TownMenuLinks.h"
 #include "ui/TownWindows.h"
@@ -9,6 +10,7 @@ Town* GameTown = nullptr;
 Town::Town() {
     FillTownMenuLists();
     InstallTownHooks();
+    InstallScenarioTownHooks();
 }
 
 void Town::BuildMenus() {

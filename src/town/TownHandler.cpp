@@ -21,6 +21,8 @@
 #include "town/PartyForming.h"
 #include "town/Town.h"
 #include "town/TownMenus.h"
+#include "town/ScenarioChoice.h"
+#include "town/SystemWindows.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownLists.h"
@@ -359,6 +361,9 @@ bool AfterAdventure() {
 
 void Town::Update() {
     UnlockNotice();
+    if (AnnounceScenarioFailure()) {
+        return;
+    }
     if (LeaveFacility()) {
         return;
     }

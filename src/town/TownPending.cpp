@@ -1,12 +1,5 @@
 #include "town/TownPending.h"
 
-// PENDING: scenario choice and departure are not built yet: no scenario is listed or started.
-void EnumerateScenarios() {}
-void LoadScenarioTitles() {}
-void OpenScenarioList() {}
-void DepartOnScenario() {}
-void HandleScenarioWindows() {}
-
 // PENDING: the facilities are not built yet.
 void FacilityTalkIdle() {}
 void GoWithChosenCharacter() {}
@@ -25,12 +18,9 @@ void OpenPassTimeWindow() {}
 void ChangeJobOfChosenCharacter() {}
 void HandleJobWindows() {}
 
-// PENDING: the system settings, saving and loading and the music player are not built yet.
-void OpenSystemSettings() {}
-void CommitSystemSettings() {}
-void AnswerSaveOrLoad() {}
-uint32_t ChosenSaveSlot() { return 0; }
-void HandleSystemWindows() {}
+// PENDING: the volume window and the music player are not built yet.
+void OpenVolumeWindow() {}
+void OpenMusicPlayer() {}
 void HandleMusicWindows() {}
 
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.

@@ -1,15 +1,8 @@
 #pragma once
-// Town operations that later parts of the town build: scenario choice and departure, the
-// facilities, jobs and passing time, the system settings and saving, the music player and the inn after an adventure. Until they are
-// built each one here does nothing and returns the neutral value (nothing listed, nothing left).
+// Town operations that later parts of the town build: the facilities, jobs and passing time, the
+// volume window, the music player and the inn after an adventure. Until they are built each one
+// here does nothing and returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
-
-// ---- scenario choice
-void EnumerateScenarios();
-void LoadScenarioTitles();
-void OpenScenarioList();
-void DepartOnScenario();
-void HandleScenarioWindows();
 
 // ---- going into town and the facilities
 // The character chosen in the character list goes into town or to the warehouse
@@ -33,13 +26,9 @@ void ChangeJobOfChosenCharacter();
 void OpenPassTimeWindow();
 void HandleJobWindows();
 
-// ---- settings, saving and loading, music
-void OpenSystemSettings();
-void CommitSystemSettings();
-void AnswerSaveOrLoad();
-// The slot chosen in the save or load window.
-uint32_t ChosenSaveSlot();
-void HandleSystemWindows();
+// ---- music: the volume window and the music player of the settings window
+void OpenVolumeWindow();
+void OpenMusicPlayer();
 void HandleMusicWindows();
 
 // ---- after an adventure

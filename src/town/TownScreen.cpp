@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "town/InnScreen.h"
 #include "town/Town.h"
+#include "town/ScenarioChoice.h"
 #include "town/TownPending.h"
 #include "town/TownState.h"
 #include "ui/FontBuffers.h"

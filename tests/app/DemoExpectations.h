@@ -62,18 +62,21 @@ inline std::vector<uint32_t> VisibleFrame() {
 
 inline int Brightness(uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
 
-inline void AddDemoRun(GameScript& s) {
+// `wallClock`: the run is paced by the host's clock (the SDL backend), so how far the title has
+// gone after a number of frames depends on how busy the machine is.
+inline void AddDemoRun(GameScript& s, bool wallClock = false) {
     using platform::Key;
     s.WaitMode(kModeOpening, 5);
     s.Frames(5);
     s.Key(Key::Enter);
     s.WaitMode(kModeTitle, 5);
-    s.Frames(60);
-    s.Check([] {
+    s.Frames(wallClock ? 10 : 60);
+    s.Check([wallClock] {
         // Stars drift over the black screen before the story begins.
         int moving = 0;
         for (const StarRecord& star : Stars) moving += star.delay == 0 ? 1 : 0;
         EXPECT_GT(moving, 0);
+        if (wallClock && Title.state != 0) return;  // a slow machine is already in the story
         EXPECT_EQ(Title.state, 0u);
         const std::vector<uint32_t> frame = VisibleFrame();
         int lit = 0;

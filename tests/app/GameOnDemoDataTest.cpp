@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ protected:
                                     "' >/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        // The run walks a town without saved games, whose menu starts on character creation.
+        std::filesystem::remove_all(Program().File("SAVE"));
         SetStartupTrace(&trace);
     }
     void TearDown() override {

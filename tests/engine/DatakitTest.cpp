@@ -10,6 +10,7 @@
 #include "datakit/Bmp.h"
 #include "datakit/Commands.h"
 #include "datakit/HostFile.h"
+#include "datakit/ScenarioWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -124,7 +125,7 @@ protected:
         static const datakit::Command kCommands[] = {
             {"list", "", "", datakit::ListCommand},     {"extract", "", "", datakit::ExtractCommand},
             {"add", "", "", datakit::AddCommand},       {"pack", "", "", datakit::PackCommand},
-            {"unpack", "", "", datakit::UnpackCommand},
+            {"unpack", "", "", datakit::UnpackCommand}, {"scenario", "", "", datakit::ScenarioCommand},
         };
         out_.str("");
         err_.str("");
@@ -176,6 +177,37 @@ TEST_F(DatakitCommandTest, AddListAndExtract) {
 
     EXPECT_EQ(Run({"extract", archive, "raw.dat", Path("none")}), 1) << "names match exactly";
     EXPECT_NE(err_.str().find("no member"), std::string::npos);
+}
+
+// The scenario command follows the start record and every door to the maps an archive holds, and
+// names what is missing or damaged.
+TEST_F(DatakitCommandTest, ScenarioPrintsTheStartAndEveryMapReachedThroughDoors) {
+    datakit::ScenInit init;
+    init.title = datakit::TextGlyphs("丘の上");
+    init.firstMap = "A.MAP";
+    datakit::MapMemberSpec a, b;
+    a.doors.push_back({10, 20, 2, 4, 0, 3, 25, "B.MAP"});
+    b.doors.push_back({0, 20, 2, 4, 0, 255, 255, "TOWN"});
+    b.doors.push_back({4, 20, 2, 4, 0, 1, 1, "GONE.MAP"});
+    std::vector<datakit::ArchiveMember> members = {{"SCENINIT.SIN", datakit::ScenInitFile(init)},
+                                                   {"A.MAP", datakit::MapMemberFile(a)},
+                                                   {"B.MAP", datakit::MapMemberFile(b), true},
+                                                   {"TILES.DAT", Bytes(100, 1)}};
+    Write("SCEN007.BIN", datakit::MakeArchive(members));
+    EXPECT_EQ(Run({"scenario", Path("SCEN007.BIN")}), 1) << "GONE.MAP is missing";
+    const std::string text = out_.str();
+    EXPECT_NE(text.find("title: 丘の上"), std::string::npos) << text;
+    EXPECT_NE(text.find("first map A.MAP"), std::string::npos) << text;
+    EXPECT_NE(text.find("B.MAP (map)"), std::string::npos) << text;
+    EXPECT_NE(text.find("door: cells 10,20 size 2x4 -> B.MAP at 3,25"), std::string::npos) << text;
+    EXPECT_NE(text.find("TILES.DAT (100 bytes)"), std::string::npos) << text;
+    EXPECT_NE(err_.str().find("GONE.MAP: missing"), std::string::npos) << err_.str();
+    std::vector<uint8_t> damaged = datakit::MapMemberFile(a);
+    datakit::SetMapOffset(damaged, 0, 60000);
+    members[1].data = damaged;
+    Write("SCEN008.BIN", datakit::MakeArchive(members));
+    EXPECT_EQ(Run({"scenario", Path("SCEN008.BIN")}), 1);
+    EXPECT_NE(err_.str().find("area parameters past the end"), std::string::npos) << err_.str();
 }
 
 TEST_F(DatakitCommandTest, PackAndUnpackBareStreams) {

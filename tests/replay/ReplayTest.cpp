@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -146,6 +148,10 @@ TEST(ReplayScript, BadLineStopsBeforeTheGameWithItsNumber) {
         {"dblclick right", "expected: dblclick left"},
         {"shot ../outside", "plain file name"},
         {"quit now", "expected: quit"},
+        {"expect colour 3", "unknown value 'colour'"},
+        {"expect gold 10 5", "is not an index of gold"},
+        {"expect mode", "expected: expect NAME [INDEX] VALUE"},
+        {"print flag", "expected: print NAME [INDEX]"},
         {"press Z", "already acts at this frame"},  // Z was pressed on line 2 with no frame between
     };
     const TempDir data, work;
@@ -166,6 +172,100 @@ TEST(ReplayScript, BadCommandLinesAndSettingsAreRefused) {
     EXPECT_EQ(Replay(work, data.Path(), script, "--set FrameSkip=many").exitCode, 2);
     EXPECT_EQ(Replay(work, data.File("missing"), script).exitCode, 2);
     EXPECT_EQ(Replay(work, data.Path(), script, "--speed 2").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--time 2024-13-01T10:00").exitCode, 2);
+    EXPECT_EQ(Replay(work, data.Path(), script, "--time yesterday").exitCode, 2);
+}
+
+// Values are read and compared as the game holds them; a save made during the replay lands in
+// the copy of the data folder, never in the folder itself.
+TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {
+    const std::string before = demo_.Read("SAVE/SAVE0.DAT");
+    const Outcome run = Replay(work_, demo_.Path(),
+                               "expect mode 1\nprint party\nprint gold 0\nexpect flag 31 0\nframes 1\n"
+                               "expect mode 2\n",
+                               "--time 2024-05-06T07:08");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("frame 0: party = 0"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frame 0: gold 0 = 0"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(":6: expect mode 2 failed at frame 1: it is 1"), std::string::npos) << run.err;
+    EXPECT_EQ(demo_.Read("SAVE/SAVE0.DAT"), before);
+}
+
+// Every example of tools/replay/examples plays to its end over the demo data.
+TEST_F(ReplayRun, EveryExamplePlaysToItsEnd) {
+    namespace fs = std::filesystem;
+    const fs::path examples = fs::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
+    int played = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const Outcome run = Replay(work_, demo_.Path(), text.str(), "--time 2024-04-01T12:00");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ++played;
+    }
+    EXPECT_GE(played, 2);
+}
+
+std::string ReadSource(const std::string& relative) {
+    std::ifstream in(std::string(VELMORAND_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every example script in tools/replay/examples plays through over the demo data.
+TEST_F(ReplayRun, EveryExamplePlaysThrough) {
+    const std::filesystem::path examples = std::filesystem::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
+    int played = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/" + entry.path().filename().string()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
+// The demo opening without a key: its pictures are not black, show the dither fade where the
+// script fades a picture in, and come out the same on a second run; the title follows.
+TEST_F(ReplayRun, TheDemoOpeningPlaysAlikeEachTimeAndEndsInTheTitle) {
+    const std::string script = ReadSource("tools/replay/examples/opening.txt");
+    const char* shots[] = {"opening-010", "opening-035", "opening-070", "opening-110", "opening-130", "opening-165"};
+    std::vector<std::vector<uint8_t>> first;
+    for (int run = 0; run < 2; ++run) {
+        const TempDir work;
+        const Outcome outcome = Replay(work, demo_.Path(), script);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err.find("velmorand [opening]"), std::string::npos) << "the demo opening reads cleanly: " << outcome.err;
+        EXPECT_EQ(outcome.err.find("velmorand [video]"), std::string::npos) << outcome.err;
+        for (size_t i = 0; i < std::size(shots); ++i) {
+            datakit::Bitmap picture;
+            ASSERT_TRUE(ReadPicture(work, shots[i], picture)) << shots[i];
+            if (run == 0) {
+                first.push_back(picture.pixels);
+                size_t lit = 0;
+                for (size_t p = 0; p + 2 < picture.pixels.size(); p += 3) lit += picture.pixels[p] + picture.pixels[p + 1] + picture.pixels[p + 2] > 60 ? 1 : 0;
+                EXPECT_GT(lit, picture.pixels.size() / 3 / 2) << shots[i] << " is mostly lit";
+            } else {
+                EXPECT_TRUE(picture.pixels == first[i]) << shots[i] << " differs between runs";
+            }
+        }
+    }
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(first[i] == first[i - 1]) << shots[i];
+    // The picture after 70 frames is frame 69: the checker fading in at level 19 shows 4 of
+    // every 16 pixels, the rest black.
+    const std::vector<uint8_t>& fade = first[2];
+    size_t black = 0, total = 0;
+    for (int y = 260; y < 340; ++y) {
+        for (int x = 240; x < 340; ++x) {
+            const uint8_t* rgb = fade.data() + (static_cast<size_t>(y) * 640 + x) * 3;
+            black += rgb[0] + rgb[1] + rgb[2] == 0 ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_EQ(black * 16, total * 12);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ protected:
                                     (folder_ / "data").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        // The run walks a town without saved games, whose menu starts on character creation.
+        fs::remove_all(folder_ / "data" / "SAVE");
     }
     void TearDown() override {
         SetFrameHook(nullptr, nullptr);
@@ -109,7 +111,7 @@ protected:
 TEST_F(GameOnDemoDataSdl, FromTheOpeningIntoTheTownMenuByKeysAndMouseAndOutByClosingTheWindow) {
     ASSERT_TRUE(platform::Init());
     e2e::GameScript script(SdlInput());
-    e2e::AddDemoRun(script);
+    e2e::AddDemoRun(script, /*wallClock=*/true);
     SetFrameHook(&e2e::GameScript::Hook, &script);
     EXPECT_EQ(WinMain(), 0);
     SetFrameHook(nullptr, nullptr);

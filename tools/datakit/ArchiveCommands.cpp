@@ -8,7 +8,6 @@
 #include "datakit/HostFile.h"
 
 namespace datakit {
-namespace {
 
 bool LoadArchive(const std::string& path, std::vector<StoredMember>& members, std::ostream& err) {
     std::vector<uint8_t> file;
@@ -28,8 +27,6 @@ const StoredMember* FindMember(const std::vector<StoredMember>& members, const s
     }
     return nullptr;
 }
-
-}  // namespace
 
 int ListCommand(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/ArchiveWriter.h"
 #include "datakit/Packer.h"
 
 namespace datakit {
@@ -39,6 +40,11 @@ int TakeOption(Args& args, const std::string& name, std::string& value);
 // "token" or "flag".
 bool ParsePackMethod(const std::string& text, PackMethod& method);
 
+// Reads an archive for a command, with the game's checks; false after a message on `err`.
+bool LoadArchive(const std::string& path, std::vector<StoredMember>& members, std::ostream& err);
+// The member of that name as the game finds it (the first of duplicates), or null.
+const StoredMember* FindMember(const std::vector<StoredMember>& members, const std::string& name);
+
 // Archives (ArchiveCommands.cpp).
 int ListCommand(const Args& args, std::ostream& out, std::ostream& err);
 int ExtractCommand(const Args& args, std::ostream& out, std::ostream& err);
@@ -47,6 +53,8 @@ int AddCommand(const Args& args, std::ostream& out, std::ostream& err);
 int PackCommand(const Args& args, std::ostream& out, std::ostream& err);
 int UnpackCommand(const Args& args, std::ostream& out, std::ostream& err);
 
+// Scenario archives (ScenarioCommand.cpp).
+int ScenarioCommand(const Args& args, std::ostream& out, std::ostream& err);
 // Scenario scripts (ScriptCommands.cpp).
 int ScriptAsmCommand(const Args& args, std::ostream& out, std::ostream& err);
 int ScriptDisasmCommand(const Args& args, std::ostream& out, std::ostream& err);

@@ -16,6 +16,7 @@ const datakit::Command kCommands[] = {
     {"pack", "--method token|flag IN OUT", "pack a file into a bare stream", datakit::PackCommand},
     {"unpack", "IN OUT", "unpack a bare stream", datakit::UnpackCommand},
     {"save", "SAVEFILE", "print a saved game as text", datakit::SaveCommand},
+    {"scenario", "ARCHIVE", "print what a scenario archive holds: start, maps, doors", datakit::ScenarioCommand},
     {"script-asm", "SOURCE MAIN.bin [MESSAGE.bin]", "assemble a scenario script",
      datakit::ScriptAsmCommand},
     {"script-disasm", "MAIN.bin [MESSAGE.bin]", "print a scenario script as text",

@@ -31,4 +31,6 @@ bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
 bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font
 bool AddCharacterDemoData(DemoFolder& demo);  // the status marks of the character screens
+bool AddOpeningDemoData(DemoFolder& demo);  // the opening's script, picture archives and video
 bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario
+bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games

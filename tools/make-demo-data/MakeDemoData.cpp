@@ -17,6 +17,8 @@ const AddDemoData kParts[] = {
     AddTextDemoData,
     AddTownDemoData,
     AddCharacterDemoData,
+    AddOpeningDemoData,
+    AddScenarioDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "GameValues.h"
 #include "ShotBmp.h"
 #include "engine/GameGlobals.h"
 #include "app/MainLoop.h"
@@ -142,6 +143,14 @@ bool Replay::Run(const Command& command) {
             return true;
         case Op::Shot: return Shot(command);
         case Op::ExpectMode: return ExpectMode(command);
+        case Op::Expect: return Expect(command);
+        case Op::Print: {
+            const GameValueName* value = FindGameValue(command.name);
+            std::cout << "frame " << turnsRun_ << ": " << command.name
+                      << (value->indexed ? " " + std::to_string(command.count) : "") << " = "
+                      << ReadGameValue(*value, command.count) << std::endl;
+            return true;
+        }
         case Op::Quit: SendQuit(); return false;
         case Op::Frames: return true;
     }
@@ -177,6 +186,19 @@ bool Replay::ExpectMode(const Command& command) {
     Fail(kExitFailed, command,
          "expect-mode " + std::to_string(command.count) + " failed at frame " + std::to_string(turnsRun_) +
              ": the game is in mode " + std::to_string(GameMode) + " (" + ModeName(GameMode) + ")");
+    return false;
+}
+
+bool Replay::Expect(const Command& command) {
+    const GameValueName* value = FindGameValue(command.name);
+    const std::string actual = ReadGameValue(*value, command.count);
+    if (actual == command.value) {
+        return true;
+    }
+    const std::string named = command.name + (value->indexed ? " " + std::to_string(command.count) : "");
+    Fail(kExitFailed, command,
+         "expect " + named + " " + command.value + " failed at frame " + std::to_string(turnsRun_) + ": it is " +
+             (actual.empty() ? "empty" : actual));
     return false;
 }
 

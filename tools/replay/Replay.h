@@ -14,7 +14,7 @@ namespace replay {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFailed = 1,    // an expect-mode failed, or the game ended before the script was done
+    kExitFailed = 1,    // an expect-mode or expect failed, or the game ended before the script was done
     kExitBadInput = 2,  // a bad script line, command line, script file or data folder
     kExitNoPicture = 3, // a picture could not be taken or written
 };
@@ -53,6 +53,7 @@ private:
     void PushButton(platform::MouseButton button, bool down);
     bool Shot(const Command& command);
     bool ExpectMode(const Command& command);
+    bool Expect(const Command& command);
     void SendQuit();
     void Fail(int exitCode, const Command& command, const std::string& message);
 

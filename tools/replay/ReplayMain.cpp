@@ -1,6 +1,10 @@
-// velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]...: runs the game's own
-// start-up, main loop and shutdown on the headless backend over DATA_DIR, driven by SCRIPT.
+// velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]:
+// runs the game's own start-up, main loop and shutdown on the headless backend over a copy of
+// DATA_DIR, driven by SCRIPT; what the game writes (saves) goes into the copy, never into DATA_DIR.
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,13 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 using replay::kExitBadInput;
 
-const char kUsage[] = "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]...\n";
+const char kUsage[] =
+    "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]\n";
 
 struct Options {
     std::string dataFolder;
     std::string script;
     std::string outFolder = ".";
     std::vector<std::string> settings;
+    std::string time;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -42,6 +48,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.outFolder = argv[++i];
         } else if (arg == "--set" && i + 1 < argc) {
             options.settings.push_back(argv[++i]);
+        } else if (arg == "--time" && i + 1 < argc) {
+            options.time = argv[++i];
+        } else if (arg.rfind("--time=", 0) == 0) {
+            options.time = arg.substr(7);
         } else if (arg.rfind("--out=", 0) == 0) {
             options.outFolder = arg.substr(6);
         } else if (arg.rfind("--set=", 0) == 0) {
@@ -98,6 +108,47 @@ bool PrepareSettings(const std::vector<std::string>& changes) {
     return true;
 }
 
+// YYYY-MM-DDTHH:MM into the local time every clock reading of the game then gives.
+bool ReadTime(const std::string& text, platform::LocalTime& time) {
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    char tail = 0;
+    if (text.size() != 16 || std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u%c", &year, &month, &day, &hour,
+                                         &minute, &tail) != 5) {
+        return false;
+    }
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return false;
+    time.year = static_cast<uint16_t>(year);
+    time.month = static_cast<uint16_t>(month);
+    time.day = static_cast<uint16_t>(day);
+    time.hour = static_cast<uint16_t>(hour);
+    time.minute = static_cast<uint16_t>(minute);
+    return true;
+}
+
+// The game plays over a copy of the data folder, removed when the replay ends.
+class DataCopy {
+public:
+    bool Make(const std::string& source) {
+        std::error_code fault;
+        const fs::path base = fs::temp_directory_path(fault);
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate = base / ("velmorand-replay-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+            if (fs::create_directory(candidate, fault)) path_ = candidate;
+        }
+        if (path_.empty()) return false;
+        fs::copy(source, path_, fs::copy_options::recursive, fault);
+        return !fault;
+    }
+    ~DataCopy() {
+        std::error_code fault;
+        if (!path_.empty()) fs::remove_all(path_, fault);
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
 int RunGame(replay::Replay& replay) {
     if (!platform::Init()) {
         std::cerr << "velmorand-replay: the platform could not start\n";
@@ -144,7 +195,20 @@ int main(int argc, char** argv) {
     if (!PrepareSettings(options.settings)) {
         return kExitBadInput;
     }
-    platform::SetProgramFolder(fs::absolute(options.dataFolder).string());
+    platform::LocalTime time;
+    if (!options.time.empty() && !ReadTime(options.time, time)) {
+        std::cerr << "velmorand-replay: --time " << options.time << ": expected YYYY-MM-DDTHH:MM\n";
+        return kExitBadInput;
+    }
+    DataCopy data;
+    if (!data.Make(options.dataFolder)) {
+        std::cerr << "velmorand-replay: cannot copy " << options.dataFolder << " to play over\n";
+        return kExitBadInput;
+    }
+    if (!options.time.empty()) {
+        platform::headless::SetLocalTime(time);
+    }
+    platform::SetProgramFolder(data.Path());
     replay::Replay replay(std::move(commands), options.script, fs::absolute(options.outFolder).string());
     const int exitCode = RunGame(replay);
     replay.PrintFigures(std::cout);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "GameValues.h"
 #include "platform/Display.h"
 
 namespace replay {
@@ -45,6 +46,8 @@ public:
         if (op == "click") return Click(message);
         if (op == "dblclick") return DoubleClick(message);
         if (op == "shot") return Shot(message);
+        if (op == "expect") return Value(Op::Expect, message);
+        if (op == "print") return Value(Op::Print, message);
         if (op == "quit") return Bare(Op::Quit, message);
         message = "unknown command '" + op + "'";
         return false;
@@ -126,6 +129,28 @@ private:
             message = "a picture name is a plain file name, without folders";
             return false;
         }
+        return true;
+    }
+
+    // expect NAME [INDEX] VALUE, print NAME [INDEX]
+    bool Value(Op op, std::string& message) {
+        command_.op = op;
+        const bool expect = op == Op::Expect;
+        const char* usage = expect ? "expect NAME [INDEX] VALUE" : "print NAME [INDEX]";
+        if (words_.size() < 2) return Arguments(expect ? 2 : 1, usage, message);
+        const GameValueName* value = FindGameValue(words_[1]);
+        if (value == nullptr) {
+            message = "unknown value '" + words_[1] + "'";
+            return false;
+        }
+        command_.name = words_[1];
+        if (!Arguments((value->indexed ? 2 : 1) + (expect ? 1 : 0), usage, message)) return false;
+        if (value->indexed && !ReadNumber(words_[2], 0, value->indexEnd - 1, command_.count)) {
+            message = "'" + words_[2] + "' is not an index of " + words_[1] + " (0.." +
+                      std::to_string(value->indexEnd - 1) + ")";
+            return false;
+        }
+        if (expect) command_.value = words_.back();
         return true;
     }
 

@@ -20,6 +20,8 @@ enum class Op : uint8_t {
     DoubleClick,  // left button: a click, then a second press held through the next frame
     Shot,         // name
     ExpectMode,   // count holds the mode
+    Expect,       // name, index, value: one of the game's values (GameValues.h)
+    Print,        // name, index
     Quit,
 };
 
@@ -31,6 +33,7 @@ struct Command {
     platform::MouseButton button = platform::MouseButton::Left;
     int x = 0, y = 0;
     std::string name;
+    std::string value;  // Expect: the text the value must have
 };
 
 struct ScriptError {

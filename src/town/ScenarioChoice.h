@@ -1,0 +1,47 @@
+#pragma once
+// The scenario list before a departure: the scenario archives of the SCEN folder, their titles,
+// the list window (38) with a mark for what the whole party has cleared, the chosen scenario's
+// description (39), and the departure itself.
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kMaxScenarios = 100;
+constexpr size_t kScenarioFileNameBytes = 13;  // "SCEN007.BIN" and its end
+
+// Entry 0 is the extra scenario with a row of its own; entries 1.. are listed five to a page.
+extern char ScenarioList[kMaxScenarios][kScenarioFileNameBytes];
+extern uint32_t ScenarioCount;
+extern uint32_t ScenarioPage;           // the entry before the first one shown: 0, 5, 10 ...
+extern uint32_t ExtraScenarioOpen;
+extern char ChosenScenarioFile[kScenarioFileNameBytes];
+
+// The scenario number of a file name: the three characters before its first "." as a number;
+// `withoutDot` for a name without one.
+uint32_t ScenarioNumberOf(const char* fileName, uint32_t withoutDot);
+// Whether every party member has cleared the scenario of list entry `index` (an empty party has).
+bool ClearedByWholeParty(uint32_t index);
+// Fills window 38's list for the page whose first entry is page + 1.
+void BuildScenarioList(uint32_t page);
+// Fills window 39's list with entry `index`'s description.
+void ShowScenarioDescription(uint32_t index);
+
+// Once at the first town entry and after the unlock notice: the SCEN folder's scenario files,
+// sorted, without SCEN001..005 until the game has been completed; then their titles.
+void EnumerateScenarios();
+void LoadScenarioTitles();
+// The departure command passed its checks: the list at the current page.
+void OpenScenarioList();
+// A value of the list (38), or the description (39) has opened.
+void HandleScenarioWindows();
+// "Yes" to the departure question: the party copies from the roster, then the scenario's start;
+// a scenario that cannot be started leaves the party in the town with a refusal.
+void DepartOnScenario();
+
+// A departure or a resumed game whose scenario cannot start: back in the town, which says so
+// once the question's windows have closed (AnnounceScenarioFailure, from the idle step; true
+// when it opened the refusal).
+void StayInTown();
+bool AnnounceScenarioFailure();
+
+// The town gives the scenario loader its way back into the town.
+void InstallScenarioTownHooks();

@@ -1,0 +1,56 @@
+#include "GameValues.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "engine/GameGlobals.h"
+#include "field/Actor.h"
+#include "gamedata/SavedState.h"
+#include "town/TownState.h"
+#include "ui/TownWindows.h"
+
+namespace replay {
+namespace {
+
+const GameValueName kValues[] = {
+    {"mode", false, 0, "the game mode"},
+    {"map", false, 0, "the map member loaded last"},
+    {"scenario", false, 0, "the scenario archive"},
+    {"leader", false, 0, "the leader's cell, column,row"},
+    {"party", false, 0, "the party's size"},
+    {"gold", true, kRosterSize, "a roster member's gold"},
+    {"exp", true, kRosterSize, "a roster member's experience"},
+    {"age", true, kRosterSize, "a roster member's age"},
+    {"window", false, 0, "the top town window's id"},
+    {"inn", false, 0, "the inn step"},
+    {"flag", true, kScriptFlagWords, "a script flag word"},
+};
+
+std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
+
+}  // namespace
+
+const GameValueName* FindGameValue(const std::string& name) {
+    for (const GameValueName& value : kValues) {
+        if (name == value.name) return &value;
+    }
+    return nullptr;
+}
+
+std::string ReadGameValue(const GameValueName& value, uint32_t index) {
+    const std::string name = value.name;
+    if (name == "mode") return std::to_string(GameMode);
+    if (name == "map") return Text(Saved.mapMember, sizeof Saved.mapMember);
+    if (name == "scenario") return Text(Saved.scenarioArchive, sizeof Saved.scenarioArchive);
+    if (name == "leader") return std::to_string(ActorTable[0].col) + "," + std::to_string(ActorTable[0].row);
+    if (name == "party") return std::to_string(Saved.partyCount);
+    if (name == "gold") return std::to_string(Saved.roster[index].gold);
+    if (name == "exp") return std::to_string(Saved.roster[index].exp);
+    if (name == "age") return std::to_string(Saved.roster[index].age);
+    if (name == "window") return std::to_string(TownWindowId);
+    if (name == "inn") return std::to_string(InnState);
+    if (name == "flag") return std::to_string(Saved.scriptFlags[index]);
+    return "";
+}
+
+}  // namespace replay

@@ -1,0 +1,21 @@
+#pragma once
+// The game's own values that a replay script may expect or print, by name. Some take an index
+// (`gold 3` is the gold of roster member 3).
+#include <cstdint>
+#include <string>
+
+namespace replay {
+
+struct GameValueName {
+    const char* name;
+    bool indexed;       // takes an index after the name
+    uint32_t indexEnd;  // indices run from 0 below this
+    const char* meaning;
+};
+
+// The known name, or null.
+const GameValueName* FindGameValue(const std::string& name);
+// The value as text, as `expect` compares it and `print` shows it.
+std::string ReadGameValue(const GameValueName& value, uint32_t index);
+
+}  // namespace replay
