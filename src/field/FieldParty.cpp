@@ -13,12 +13,14 @@
 #include "field/FieldFrame.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/MapLoadPending.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/FrameSteps.h"
 #include "field/Sheets.h"
 #include "field/Wipes.h"
 #include "gamedata/SavedState.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHooks.h"
@@ -63,6 +65,7 @@ constexpr int kSeDash = kSeChoose;
 constexpr uint32_t kUnable = kStatusFrozen | kStatusStoned | kStatusDead;
 constexpr uint32_t kStill = kStatusFrozen | kStatusStoned;
 constexpr int32_t kPriorities[kPartySlots] = {9, 7, 5, 3};
+constexpr int kPathEnd = 0xFF;
 
 int Count() { return static_cast<int>(std::min<uint32_t>(Saved.partyCount, kPartySlots)); }
 CharacterRecord& Member(int i) { return Saved.party[i]; }
@@ -349,6 +352,14 @@ void PlaceLeaderPairedActors() {
     if (GameFieldParty != nullptr) GameFieldParty->PlacePairedActors();
 }
 
+void FillFollowTrail() {
+    if (GameFieldParty != nullptr) GameFieldParty->ResetFollowTrail();
+}
+
+void ClearScriptedWalks() {
+    for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
+}
+
 uint8_t FieldParty::GetInputDirection() const {
     if ((MouseInput & kMouseLeft) != 0) return MouseInput & 0x0F;
     return InputButtons & 0x0F;
@@ -604,9 +615,67 @@ void FieldParty::ResetFollowTrail() {
 }
 
 void FieldParty::UpdateScriptedWalk(int member) {
-    // PENDING: the map's walk path arrives with map loading; a walk ends at once.
-    ScriptedWalks[member].active = 0;
-    ScriptedWalks[member].started = 0;
+    if (member < 0 || member >= kPartySlots) return;
+    ScriptedWalkState& walk = ScriptedWalks[member];
+    Actor& actor = ActorTable[member];
+    Actor* const saved = CurrentActor;
+    CurrentActor = &actor;
+    MoveStep.framesLeft = 0;
+    if (walk.started == 0) {
+        walk.started = 1;
+        actor.x = actor.col * 16;
+        actor.y = (actor.row - 2) * 16;
+    }
+    if (walk.stepsLeft > 0) {
+        actor.x += walk.moveX;
+        actor.y += walk.moveY;
+        --walk.stepsLeft;
+        CurrentActor = saved;
+        return;
+    }
+    // The path comes from the map member: an index past its points ends the walk.
+    auto pointColumn = [&]() -> int {
+        const uint32_t count = std::min<uint32_t>(CurrentMap.pathCount, kMaxPathPoints);
+        if (walk.pathIndex < 0 || static_cast<uint32_t>(walk.pathIndex) >= count) return kPathEnd;
+        return CurrentMap.path[walk.pathIndex].column;
+    };
+    int dx = 0;
+    int dy = IsCellBlocked(actor.col, actor.row) == 0 ? 1 : 0;
+    if (dy == 0) {
+        if (actor.col == pointColumn()) ++walk.pathIndex;
+        if (pointColumn() == kPathEnd) {
+            const uint32_t count = std::min<uint32_t>(CurrentMap.pathCount, kMaxPathPoints);
+            const bool faceLeft = walk.pathIndex >= 0 && static_cast<uint32_t>(walk.pathIndex) < count &&
+                                  CurrentMap.path[walk.pathIndex].value == 0;
+            walk.started = 0;
+            walk.active = 0;
+            actor.pose = faceLeft ? (actor.pose & kPoseWalkFrame) + kPoseFacingLeft : actor.pose & kPoseWalkFrame;
+            CurrentActor = saved;
+            return;
+        }
+    }
+    if (actor.col > pointColumn()) {
+        dx = -1;
+        actor.pose = (actor.pose & kPoseWalkFrame) + kPoseFacingLeft;
+    } else {
+        dx = 1;
+        actor.pose &= kPoseWalkFrame;
+    }
+    actor.pose ^= kPoseWalkFrame;
+    if (IsMoveOutOfMap(actor.col + dx, actor.row + dy, dx, dy) || IsCellSolidOrBelow(actor.col + dx, actor.row + dy)) {
+        if (FindFreeOffset(actor, dx, dy) == 0) {
+            CurrentActor = saved;
+            return;  // no way around: it waits and tries again next frame
+        }
+    }
+    const uint8_t row = std::min<uint8_t>(MoveStep.speedRow, 2);
+    walk.moveX = StepTable[row][1] * dx;
+    walk.moveY = StepTable[row][1] * dy;
+    walk.stepsLeft = StepCounts[row];  // dx and dy are each at most one cell
+    if (dy != 0) actor.y = (actor.row - actor.height + 1) * 16;
+    actor.col += dx;
+    actor.row += dy;
+    CurrentActor = saved;
 }
 
 void FieldParty::RequestScroll(int direction) {

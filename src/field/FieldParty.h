@@ -70,6 +70,9 @@ int HazardDamage(int member);
 // Sets the movement step's view-scroll flag when the leader stands near the view's edge;
 // 1 when the view can scroll that way.
 int CheckScrollEdge(int dx);
+// Map loading: the trail filled at the leader; every scripted walk stopped.
+void FillFollowTrail();
+void ClearScriptedWalks();
 // The leave request of the main loop.
 bool PartyAskedToLeave();
 

@@ -24,7 +24,7 @@ void MemberHitReaction(int) {}
 void DrawMemberHp(int) {}
 void DrawMemberMp(int) {}
 void ShowFieldMessage(const char*, int, bool, int) {}
-void RedrawStatusPanel() {}
+void ShowFieldGlyphs(const uint16_t*, int) {}
 void EndRewardPause() {}
 uint32_t TalkToActor() { return 0; }
 

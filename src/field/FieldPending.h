@@ -47,8 +47,8 @@ void DrawMemberHp(int member);
 void DrawMemberMp(int member);
 // PENDING: a program message line in the field message window (open mode 3 opens it afresh).
 void ShowFieldMessage(const char* text, int colour, bool newLine, int openMode);
-// PENDING: the status panel redrawn whole.
-void RedrawStatusPanel();
+// PENDING: a glyph string (a name) in the field message window.
+void ShowFieldGlyphs(const uint16_t* glyphs, int colour);
 // PENDING: the reward pause ends.
 void EndRewardPause();
 // PENDING: talking to the field object the leader faces; 0 nobody found.

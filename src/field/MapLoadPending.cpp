@@ -14,7 +14,5 @@ void InitFieldObjects(const uint8_t*) {}
 void ApplyObjectChanges() {}
 void ResetSpawnAndKillCounters() {}
 void ResetFieldMessageWindow() {}
-void FillFollowTrail() {}
-void ClearScriptedWalks() {}
 void LoadSpellFrameTables() {}
 void StartObjectHalfRate(uint16_t) {}

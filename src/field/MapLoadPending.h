@@ -27,9 +27,6 @@ void ApplyObjectChanges();
 void ResetSpawnAndKillCounters();
 // PENDING: the field message window emptied.
 void ResetFieldMessageWindow();
-// PENDING: the followers' trail filled at the leader, the party's scripted walks stopped.
-void FillFollowTrail();
-void ClearScriptedWalks();
 // PENDING: the spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
 // PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field

@@ -16,7 +16,10 @@
 #include "field/Actor.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/Doors.h"
+#include "field/FieldParty.h"
 #include "field/FieldPlay.h"
+#include "field/FrameSteps.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/MapFiles.h"
@@ -479,6 +482,7 @@ void LoadRequestedMap() {
 
 uint32_t StartScenario(uint32_t mode) {
     if (GameScriptEngine == nullptr) return 0;
+    ArrivalGuard = 0;
     if (mode == kStartNew) {
         std::memset(PartySheetNames, 0, sizeof PartySheetNames);
         LastScenarioArchive[0] = '\0';

@@ -31,6 +31,8 @@ namespace fieldtest {
 namespace hl = platform::headless;
 using platform::Key;
 
+using Cells = std::vector<std::pair<int, int>>;
+
 class WalkTest : public FieldTest {
 protected:
     static constexpr int kGroundRow = 20;  // the floor's cells; the party stands on row 19

@@ -7,8 +7,6 @@
 namespace fieldtest {
 namespace {
 
-using Cells = std::vector<std::pair<int, int>>;
-
 TEST_F(WalkTest, AStepMovesOneCellWithThePixelsOfItsSpeedRow) {
     struct Case {
         uint8_t runType;
