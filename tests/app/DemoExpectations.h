@@ -70,7 +70,7 @@ inline void AddDemoRun(GameScript& s, bool wallClock = false) {
     s.Frames(5);
     s.Key(Key::Enter);
     s.WaitMode(kModeTitle, 5);
-    s.Frames(wallClock ? 10 : 60);
+    s.Frames(60);
     s.Check([wallClock] {
         // Stars drift over the black screen before the story begins.
         int moving = 0;
