@@ -13,6 +13,7 @@
 #include "field/CommandBar.h"
 #include "field/FieldPending.h"
 #include "field/MessageWindow.h"
+#include "field/FrameSteps.h"
 #include "field/FieldPlay.h"
 #include "field/MapFiles.h"
 #include "field/Wipes.h"

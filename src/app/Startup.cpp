@@ -28,6 +28,7 @@
 #include "field/FieldPending.h"
 #include "field/FieldScreenHandler.h"
 #include "field/FieldWindowStack.h"
+#include "field/FrameSteps.h"
 #include "field/FieldPlay.h"
 #include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"

@@ -1,14 +1,79 @@
 #pragma once
-// The party on the field: the leader's control, the followers and the way out of a scenario.
+// The party on the field: the leader's control, the followers on their trail, the swords, the
+// walk out through a door and the scripted walks. The class holds no data: the party's state
+// lives in its character records, actors 0..7 and the field state of the saved game.
 #include <cstdint>
+
+// Where a party member's scripted walk stands, by party slot.
+struct ScriptedWalkState {
+    uint32_t active;   // set by the walk opcode
+    uint32_t started;  // the first frame snapped the actor onto its cell
+    uint8_t stepsLeft;
+    int32_t moveX;     // pixels a frame
+    int32_t moveY;
+    int32_t pathIndex; // into the map's path points
+};
+constexpr int kPartySlots = 4;
+extern ScriptedWalkState ScriptedWalks[kPartySlots];
+
+// The party was lost in this scenario; the main loop is to leave it.
+extern uint32_t PartyLost;
+extern uint32_t LeaveRequest;
+// 1 the leader turns freely; 0 always faces left; anything else always right.
+extern int32_t FacingLock;
+// Nonzero: the view scrolls with the leader; 0 keeps the leader inside the visible columns.
+extern uint32_t ViewFollowsLeader;
+// The door test or a herb message printed a message this frame: the leader stays.
+extern uint32_t DoorRefused;
+// Frames since a direction was held, counted down from 180; frames to the skill regeneration.
+extern int32_t IdleTimer;
+extern int32_t SkillRegenTimer;
+extern uint8_t CastCooldown;
+extern uint8_t SwordCooldown;
+extern uint32_t MpToggle;
+extern uint32_t HpRegenOn;
+extern int32_t TimedRegen;
+extern int32_t TransparencyTimer;
+
+// The visible actors of this frame, in priority order 10 down to 0 (rebuilt by the leader's
+// control); every contact search walks it.
+extern uint8_t VisibleActors[256];
+extern int32_t VisibleActorCount;
+
+// Direction codes from the held direction bits: 0 left, 1 up-left, 2 up, 3 up-right, 4 right,
+// 5 down-right, 6 down, 7 down-left, 8 none.
+constexpr int kNoDirection = 8;
+inline constexpr int8_t DirectionCodes[16] = {8, 0, 2, 1, 4, 8, 3, 2, 6, 7, 2, 6, 5, 6, 3, 2};
+inline constexpr int8_t DirectionDx[9] = {-1, -1, 0, 1, 1, 1, 0, -1, 0};
+inline constexpr int8_t DirectionDy[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
 
 class FieldParty {
 public:
-    // PENDING: the party's field play is not built yet; these do nothing.
-    void UpdateLeader() {}
-    void UpdateParty() {}
-    int RotateParty() { return 0; }
+    void UpdateLeader();
+    void UpdateParty();
+    // 1 when the order was rotated: the leader goes behind the others, positions stay.
+    int RotateParty();
+    void MoveMemberToBack(int member, bool force);
+    void PlacePairedActors();
+    void ResetFollowTrail();
+    void UpdateScriptedWalk(int member);
+    // A one-column camera scroll; the party stands still.
+    void RequestScroll(int direction);
+    // The held direction bits: the pointer's while the left button steers, else the keys'.
+    uint8_t GetInputDirection() const;
+    // PENDING: leaving a scenario (the town's inn settles the party); nothing happens yet.
     void LeaveScenario() {}
 };
+
+// The current member is hurt by a hazard under or around it: 1 when hurt.
+int HazardDamage(int member);
+// Sets the movement step's view-scroll flag when the leader stands near the view's edge;
+// 1 when the view can scroll that way.
+int CheckScrollEdge(int dx);
+// Map loading: the trail filled at the leader; every scripted walk stopped.
+void FillFollowTrail();
+void ClearScriptedWalks();
+// The leave request of the main loop.
+bool PartyAskedToLeave();
 
 extern FieldParty* GameFieldParty;

@@ -12,24 +12,31 @@ void DrawFieldEffects();
 void UpdateFieldEffects();
 // PENDING: returns -1, no record free.
 int AllocFieldEffect(int type, int target, int life);
-// PENDING: the party's positions into their records, the camera, scroll steps, the boss gauge,
-// the scene animation, the dash toggle and the rotation cooldown.
-void CopyPartyPositions();
-void FieldBossGaugeStep();
-void FieldCameraStep();
-void FieldPartyScrollStep();
-void FieldSceneAnimationStep();
-void FieldEndScrollStep();
+// PENDING: the half-rate counter of the object and spell updates.
 void FieldHalfRateStep();
-void FieldDashToggleStep();
-void FieldRotationCooldownStep();
 // The pending map change (the load-requested bit of NextMapRequest) and its member name.
 bool NextMapRequested();
 const char* NextMapName();
-// PENDING: the leave request; none pending.
-bool PartyAskedToLeave();
-// PENDING: the party's movement step: no step left, no scroll direction.
-void ResetFieldScrollStep();
 // The restart mark of the scenario: the frame ends after the script step.
 bool ScenarioRestarted();
 void ClearScenarioRestart();
+
+// What the party's control calls in the Parts of contact, spells, the status panel and the
+// program messages, not built yet.
+// PENDING: contact of party member `member` (its actor current) with monsters.
+void CheckMonsterContact(int member);
+// PENDING: the monster that sword actor `actor` touches; -1 none.
+int FindTouchingMonster(int actor);
+// PENDING: the current member casts its spell; its special attack (kind 0 the sonic blade).
+void CastSpell(int member);
+void SpecialAttack(int member, int kind);
+// PENDING: party-wide HP regeneration by `step`; true when everybody is full.
+bool RegenerateHp(int step);
+void RegenerateHpBySkill(int step);
+// PENDING: a member dies, or shows its hurt reaction; its HP number redrawn.
+void MemberDies(int member);
+void MemberHitReaction(int member);
+void DrawMemberHp(int member);
+void DrawMemberMp(int member);
+// PENDING: talking to the field object the leader faces; 0 nobody found.
+uint32_t TalkToActor();

@@ -13,7 +13,5 @@ int LoadObjectData() { return 1; }
 void InitFieldObjects(const uint8_t*) {}
 void ApplyObjectChanges() {}
 void ResetSpawnAndKillCounters() {}
-void FillFollowTrail() {}
-void ClearScriptedWalks() {}
 void LoadSpellFrameTables() {}
 void StartObjectHalfRate(uint16_t) {}

@@ -25,9 +25,6 @@ void InitFieldObjects(const uint8_t* objectInits);
 void ApplyObjectChanges();
 // PENDING: the spawn-once marks of the script opcodes and the kill counters of the rewards.
 void ResetSpawnAndKillCounters();
-// PENDING: the followers' trail filled at the leader, the party's scripted walks stopped.
-void FillFollowTrail();
-void ClearScriptedWalks();
 // PENDING: the spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
 // PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field

@@ -17,3 +17,9 @@ int32_t KnowledgeEntry(int type);
 // The object types whose knowledge pages are to be shown; -1 marks an empty entry.
 constexpr int kKnowledgeTypes = 8;
 extern int32_t KnowledgeTypes[kKnowledgeTypes];
+
+// The field's program messages (a door too heavy, the leader's notices): one piece of text, a
+// name as glyphs, and the end of the reward pause.
+void ShowFieldMessage(const char* text, int colour, bool newLine, int openMode);
+void ShowFieldGlyphs(const uint16_t* glyphs, int colour);
+void EndRewardPause();

@@ -11,6 +11,7 @@
 #include "field/FieldView.h"
 #include "field/FieldWindowStack.h"
 #include "platform/Clock.h"
+#include "script/MessageEngine.h"
 #include "script/ScriptEngine.h"
 #include "ui/Glyphs.h"
 
@@ -91,4 +92,17 @@ void ScriptEngine::ClearRewardPause() {
     if (ScriptRun.rewardPause == 0) return;
     ScriptRun.rewardFrames = 0;
     ScriptRun.rewardPause = 0;
+}
+
+// The field's own messages go through the script engine's program messages.
+void ShowFieldMessage(const char* text, int colour, bool newLine, int openMode) {
+    if (GameScriptEngine != nullptr) GameScriptEngine->ShowMessage(text, nullptr, static_cast<uint16_t>(colour), newLine, openMode);
+}
+
+void ShowFieldGlyphs(const uint16_t* glyphs, int colour) {
+    if (GameScriptEngine != nullptr) GameScriptEngine->ShowMessage(nullptr, glyphs, static_cast<uint16_t>(colour), false, 0);
+}
+
+void EndRewardPause() {
+    if (GameScriptEngine != nullptr) GameScriptEngine->ClearRewardPause();
 }

@@ -16,7 +16,10 @@
 #include "field/Actor.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/Doors.h"
+#include "field/FieldParty.h"
 #include "field/FieldPlay.h"
+#include "field/FrameSteps.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/FieldWindowStack.h"
@@ -477,6 +480,7 @@ void LoadRequestedMap() {
 
 uint32_t StartScenario(uint32_t mode) {
     if (GameScriptEngine == nullptr) return 0;
+    ArrivalGuard = 0;
     if (mode == kStartNew) {
         std::memset(PartySheetNames, 0, sizeof PartySheetNames);
         LastScenarioArchive[0] = '\0';

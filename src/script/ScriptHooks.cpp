@@ -6,8 +6,5 @@ uint16_t ReadObjectVariable(int, int) { return 0; }
 void WriteObjectVariable(int, int, uint16_t) {}
 void MarkObjectChange(int, uint32_t) {}
 void ClearObjectTalking(int) {}
-void PlaceLeaderPairedActors() {}
 void RedrawPanelCell(int, PanelCell) {}
 void SetMapWidthColumns(int) {}
-uint16_t BossGaugeValue() { return 0; }
-void SetBossGaugeValue(uint16_t) {}

@@ -13,7 +13,7 @@ void MarkObjectChange(int object, uint32_t bits);
 // PENDING: field object `object` stops talking (its talking flag 2 is cleared).
 void ClearObjectTalking(int object);
 
-// PENDING: the swords and paired actors follow the leader's actor to its new cell.
+// The swords and paired actors follow the leader's actor to its new cell.
 void PlaceLeaderPairedActors();
 
 // Status panel cells that a script write redraws.
@@ -24,6 +24,6 @@ void RedrawPanelCell(int member, PanelCell cell);
 // PENDING: the field map's width in cells, which a write of the last scroll column sets.
 void SetMapWidthColumns(int columns);
 
-// PENDING: the boss gauge value (0..250) of the boss gauge.
+// The boss gauge's value (0..250).
 uint16_t BossGaugeValue();
 void SetBossGaugeValue(uint16_t value);

@@ -10,6 +10,7 @@
 
 #include "DemoFolder.h"
 #include "FieldDemoData.h"
+#include "WalkDemoData.h"
 #include "field/AreaParams.h"
 #include "datakit/SaveWriter.h"
 #include "datakit/ScriptAsm.h"
@@ -103,7 +104,8 @@ struct DemoScenario {
     const char* title;
     std::vector<std::string> description;
     int width;
-    const char* talk;  // the second map's script, when it has a talk
+    bool walk = false;  // the walking demo's maps in place of the two carried through
+    const char* talk = nullptr;  // the second map's script, when it has a talk
 };
 
 std::vector<datakit::ArchiveMember> ScenarioMembers(const DemoScenario& s) {
@@ -113,7 +115,7 @@ std::vector<datakit::ArchiveMember> ScenarioMembers(const DemoScenario& s) {
     init.startColumn = 4;
     init.startRow = 27;
     init.startFlags = 0x01;
-    init.firstMap = "MAP01.MAP";
+    init.firstMap = s.walk ? "WALK1.MAP" : "MAP01.MAP";
     std::vector<uint8_t> items(datakit::kScenarioItems * datakit::kItemBytes, 0);
     datakit::ItemBytes(items, 0).Name("古びた鍵").SlotType(3).RaceMask(15);
     init.items = items;
@@ -122,6 +124,10 @@ std::vector<datakit::ArchiveMember> ScenarioMembers(const DemoScenario& s) {
         members.push_back({name, std::move(data), false, datakit::PackMethod::Token});
     };
     add("SCENINIT.SIN", datakit::ScenInitFile(init));
+    if (s.walk) {
+        for (datakit::ArchiveMember& m : WalkMapMembers()) members.push_back(std::move(m));
+        return members;
+    }
     // The maps end before the wall at metatile column 30 of the demo front layer.
     add("MAP01.MAP", datakit::MapMemberFile(MapMember(s.width, "MAP02.MAP", 0xFFFF)));
     add("MAP02.MAP", datakit::MapMemberFile(MapMember(s.width, "TOWN", 0xFFFF, s.talk)));
@@ -166,9 +172,10 @@ datakit::SaveFile PartySave(bool shields) {
 
 bool AddScenarioDemoData(DemoFolder& demo) {
     const DemoScenario scenarios[] = {
-        {"SCEN/SCEN006.BIN", "おまけの草原", {"どこまでも続く草原。", "腕試しにどうぞ。"}, 24, nullptr},
-        {"SCEN/SCEN007.BIN", "第０１話：　はじまりの丘", {"町の西の丘に", "不思議な池があるという。", "調べてきてほしい。"}, 30, nullptr},
-        {"SCEN/SCEN008.BIN", "第０２話：　湖のほとり", {"湖のほとりの村から", "便りが途絶えた。"}, 28, kLakeTalk},
+        {"SCEN/SCEN006.BIN", "おまけの草原", {"どこまでも続く草原。", "腕試しにどうぞ。"}, 24},
+        {"SCEN/SCEN007.BIN", "第０１話：　はじまりの丘", {"町の西の丘に", "不思議な池があるという。", "調べてきてほしい。"}, 30},
+        {"SCEN/SCEN008.BIN", "第０２話：　湖のほとり", {"湖のほとりの村から", "便りが途絶えた。"}, 28, false, kLakeTalk},
+        {"SCEN/SCEN009.BIN", "第０３話：　池と崖", {"池を跳び越え、", "崖を下りて", "扉の先へ。"}, 30, true},
     };
     for (const DemoScenario& s : scenarios) {
         demo.ArchiveMembers(s.path) = ScenarioMembers(s);
