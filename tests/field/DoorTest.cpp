@@ -4,6 +4,7 @@
 
 #include "WalkFixture.h"
 #include "datakit/ScriptAsm.h"
+#include "field/FieldWindowStack.h"
 #include "script/ScenarioLoader.h"
 
 namespace fieldtest {
@@ -150,6 +151,10 @@ TEST_F(DoorTest, AHeavyDoorOpensForEnoughVitality) {
     EXPECT_EQ(DoorRefused, 1u);
     EXPECT_EQ(MapExitFlag, 0u);
     EXPECT_EQ(Leader().row, kStandRow);  // the refusal holds the leader this frame
+    // The refusal is read and put away before the next try.
+    ResetFieldWindowStack();
+    ScriptRun.keyWait = 0;
+    ScriptRun.eventInProgress = 0;
     Saved.party[0].stats[kStatVit] = 15;
     Frame();
     EXPECT_EQ(MapExitFlag, 1u);
