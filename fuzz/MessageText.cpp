@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "engine/BlockLock.h"
 #include "engine/GameGlobals.h"
 #include "engine/Log.h"
@@ -26,14 +27,7 @@ namespace {
 constexpr int kFrames = 8;
 constexpr uint32_t kBudget = 20000;
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/velmorand-fuzz-message-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
+using fuzzing::Folder;
 
 uint32_t Word(const uint8_t* data, size_t size, size_t at) {
     return at + 1 < size ? static_cast<uint32_t>(data[at] | data[at + 1] << 8) : 0;

@@ -47,26 +47,10 @@ void ReadInput() {
     }
 }
 
+// One script step a frame: the engine knows which of its waits or runs comes first.
 void ScriptStep() {
-    ScriptEngine* engine = GameScriptEngine;
-    if (engine == nullptr) {
-        return;
-    }
-    if (ScriptRun.waitCounter > 0) {
-        --ScriptRun.waitCounter;
-    } else if (ScriptRun.rewardPause != 0) {
-        engine->TickRewardPause();
-    } else if (ScriptRun.keyWait != 0) {
-        engine->WaitMessageKey();
-    } else if (ScriptRun.knowledgeRequested != 0) {
-        engine->RunMonsterKnowledge();
-    } else if (ScriptRun.messagePc != -1) {
-        engine->RunMessageScript(ScriptRun.messagePc);
-    } else if (ScriptRun.mainPc != -1) {
-        engine->Run(ScriptRun.mainPc);
-    } else {
-        ScriptRun.mainPc = engine->IdleEntryOffset();
-        engine->Run(ScriptRun.mainPc);
+    if (GameScriptEngine != nullptr) {
+        GameScriptEngine->Step();
     }
 }
 
