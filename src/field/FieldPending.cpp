@@ -8,18 +8,14 @@ void DrawPopups() {}
 void DrawFieldEffects() {}
 void UpdateFieldEffects() {}
 int AllocFieldEffect(int, int, int) { return -1; }
-void FieldHalfRateStep() {}
-void CheckMonsterContact(int) {}
-int FindTouchingMonster(int) { return -1; }
+void SetFieldEffectMotion(int, int, int, int, int, int, int, int, float) {}
+void ShowDamagePopup(int, int, int, int) {}
 void CastSpell(int) {}
 void SpecialAttack(int, int) {}
 bool RegenerateHp(int) { return true; }
 void RegenerateHpBySkill(int) {}
-void MemberDies(int) {}
-void MemberHitReaction(int) {}
 void DrawMemberHp(int) {}
 void DrawMemberMp(int) {}
-uint32_t TalkToActor() { return 0; }
 
 // The pending map change and the restart mark, as scripts and doors leave them.
 bool NextMapRequested() { return (NextMapRequest.transition & kTransitionLoadRequested) != 0; }

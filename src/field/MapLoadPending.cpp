@@ -7,11 +7,4 @@ void RedrawStatusPanel() {}
 void ResetSpellInstances() {}
 void ResetPartySpellStates() {}
 void ResetPopupsAndEffects() {}
-void ResetBossGauge() {}
-int LoadPatternTable() { return 1; }
-int LoadObjectData() { return 1; }
-void InitFieldObjects(const uint8_t*) {}
-void ApplyObjectChanges() {}
-void ResetSpawnAndKillCounters() {}
 void LoadSpellFrameTables() {}
-void StartObjectHalfRate(uint16_t) {}

@@ -94,8 +94,8 @@ public:
     uint16_t ReadValue();  // one value operand, resolved
     uint16_t ResolveValue(uint16_t word);
 
-    // PENDING: the reward for a wiped-out monster kind (contact and rewards are not built yet).
-    void AwardKindRewards() {}
+    // The reward for a wiped-out monster kind (field/Combat.h).
+    void AwardKindRewards();
 
     // Program messages and the reward pause (ProgramMessages.cpp). ShowMessage prints one piece
     // of text: Shift-JIS `text`, or when it is null the glyph string `codes` ended by 0xFFFF; at
