@@ -338,3 +338,66 @@ TEST_F(ObjectTest, ObjectsAnimateThroughTheirCycle) {
 
 }  // namespace
 }  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+class TalkTest : public ObjectTest {
+protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        SetTypes({{1}});
+        LoadScripts(".main\ntalk:\n    MovRI R1, 7\n    PutFlag 20, R1\n    End\nidle:\n    End\n");
+    }
+};
+
+TEST_F(TalkTest, UpTalksToThePersonTheLeaderFacesWithinReach) {
+    struct Case {
+        const char* what;
+        int column;
+        bool monster;
+        bool talks;
+    };
+    const Case cases[] = {
+        {"a person two cells on", kStartColumn + 2, false, true},
+        {"a person three cells on, the masks apart", kStartColumn + 4, false, false},
+        {"a person overlapping the leader from behind", kStartColumn - 1, false, true},
+        {"a person two cells behind", kStartColumn - 2, false, false},
+        {"a monster", kStartColumn + 2, true, false},
+    };
+    for (const Case& c : cases) {
+        Saved.scriptFlags[20] = 0;
+        ScriptRun = ScriptRunState{};
+        ScriptRun.mainPc = -1;
+        ObjectInit& r = Person(0, c.column, kStandRow, "talk");
+        if (c.monster) r.actorFlags |= kActorMonster;
+        InitObjects();
+        Hold({Key::Up});
+        Frame();
+        Release();
+        EXPECT_EQ(Saved.scriptFlags[20], c.talks ? 7 : 0) << c.what;
+        EXPECT_EQ((Object(0).flags & kObjectTalking) != 0, c.talks) << c.what;
+        if (c.talks) {
+            EXPECT_EQ(Engine().speaker, 1u) << c.what;
+            EXPECT_EQ(Object(0).facing, c.column > kStartColumn ? 0 : 4) << c.what << ": it turns to the leader";
+        }
+        Frames(3);
+    }
+}
+
+TEST_F(TalkTest, AMessageScriptWaitsForTheMessageStep) {
+    ObjectInit& r = Person(0, kStartColumn + 2, kStandRow, "talk");
+    r.messageFlag = 1;
+    r.script = 6;
+    InitObjects();
+    ScriptRun.mainPc = -1;
+    EXPECT_EQ(TalkToActor(), 0u) << "the visible actors are not known yet";
+    VisibleActorCount = CollectVisibleActorsAlt(VisibleActors);
+    EXPECT_EQ(TalkToActor(), 1u);
+    EXPECT_EQ(ScriptRun.messagePc, 6);
+    EXPECT_EQ(ScriptRun.eventInProgress, 1u);
+    EXPECT_EQ(Saved.scriptFlags[20], 0);
+}
+
+}  // namespace
+}  // namespace fieldtest
