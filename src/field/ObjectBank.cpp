@@ -694,6 +694,13 @@ void ObjectBank::FollowPath(int object) {
         const bool right = p < count && CurrentMap.path[p].value != 0;
         o.state &= ~kObjectWalksPath;
         o.facing = right ? kObjectFacingRight : kObjectFacingLeft;
+        // The walk showed the way by mirroring; the end shows the facing it leaves.
+        if (right) {
+            a.flags |= kActorMirrored;
+        } else {
+            a.flags &= ~kActorMirrored;
+        }
+        ObjectChangeBits[object] |= kChangePattern;
         return;
     }
     const PathPoint& point = CurrentMap.path[p];
