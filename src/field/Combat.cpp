@@ -11,6 +11,7 @@
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/ObjectBank.h"
+#include "field/Wipes.h"
 #include "gamedata/CharacterHistory.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
@@ -488,7 +489,7 @@ void PayKind(int kind) {
 }  // namespace
 
 void AwardKindRewards() {
-    if (KindRewards.trackingOn == 0) return;
+    if (KindRewards.trackingOn == 0 || MapExitFlag != 0) return;
     for (int kind = 0; kind < kKillKinds; ++kind) {
         if (KindRewards.tracked[kind] == 0 || KindPresent(kind)) continue;
         PayKind(kind);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "DemoArea.h"
 #include "DemoFolder.h"
 #include "FieldDemoData.h"
 #include "datakit/ObjectWriter.h"
@@ -123,24 +124,10 @@ const char kScripts[] =
 
 datakit::MapMemberSpec MonsterMap() {
     datakit::MapMemberSpec spec;
-    spec.area.width = kWidth;
-    spec.area.backWidth = kWidth;
-    spec.area.sceneKind = 0;
-    spec.area.sceneVariant = 2;
-    spec.area.names[kSlotTileSheetLow] = kTileSheetLow;
-    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
-    spec.area.names[kSlotBackMetatileMap] = kBackMap;
-    spec.area.names[kSlotFrontMetatileDefs] = kFrontDefs;
-    spec.area.names[kSlotBackMetatileDefs] = kBackDefs;
-    spec.area.names[kSlotFrontAnimDefs] = kFrontAnims;
-    spec.area.names[kSlotBackAnimDefs] = kBackAnims;
-    spec.area.names[kSlotObjectSheetLow] = kObjectSheetLow;
+    spec.area = DemoArea(kWidth, kFrontMapName);
     spec.area.names[kSlotObjectSheetHigh] = kPersonSheet;
-    spec.area.names[kSlotMapPalette] = kMapPalette;
-    spec.area.names[kSlotObjectPalette] = kObjectPalette;
     spec.area.names[kSlotPatternTable] = kPatterns;
     spec.area.names[kSlotObjectData] = kObjectData;
-    spec.area.music = 0xFFFF;
     datakit::DoorSpec home;
     home.column = 2 * kWidth - 4;
     home.row = 24;
