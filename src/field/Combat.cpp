@@ -44,12 +44,12 @@ enum : int {
 
 // Effect types (the pop-ups' and effects' table).
 enum : int {
-    kEffectBonus = 0,
-    kEffectFlash = 3,
-    kEffectFlashSmall = 4,
-    kEffectDodgeSpark = 8,
-    kEffectResistSpark = 9,
-    kEffectStyle = 10,
+    kMarkBonus = 0,
+    kMarkFlash = 3,
+    kMarkFlashRing = 4,
+    kMarkDodgeSpark = 8,
+    kMarkResistSpark = 9,
+    kMarkStyle = 10,
 };
 
 constexpr int kPartyActors = 4;
@@ -65,7 +65,7 @@ constexpr int kDyingState = 6;
 constexpr int kGaugeFull = 250;
 constexpr int kBossRewardFactor = 100;
 constexpr int kMinBossDivisor = 10;
-constexpr int kPopupLife = 64;
+constexpr int kBonusLife = 64;
 constexpr int kRewardPauseFrames = 48;
 constexpr uint32_t kMaxPoints = 65535;
 constexpr uint16_t kGuestLostBit = 0x0100;
@@ -116,9 +116,9 @@ void CriticalFlash(const Actor& a) {
     const int x = a.x + a.width * 8;
     const int y = a.y + a.height * 8;
     const int c = Random() % 16;
-    const int first = AllocFieldEffect(kEffectFlash, -1, 8);
+    const int first = AllocFieldEffect(kMarkFlash, -1, 8);
     SetFieldEffectMotion(first, x, y, 0, 0, 0, 0, c * 16, 0.6f);
-    const int second = AllocFieldEffect(kEffectFlashSmall, -1, 8);
+    const int second = AllocFieldEffect(kMarkFlashRing, -1, 8);
     SetFieldEffectMotion(second, x, y, 0, 0, 0, 0, (c * 16 + 64) & 0xFF, 0.3f);
 }
 
@@ -353,11 +353,11 @@ void MonsterHitsMember(int member, int object) {
     int reaction = kReactionHurt;
     if (!magic && (m.flags & kSkillGuard) != 0 && Random() % 4 == 0) {
         reaction = kReactionDodged;
-        Sparks(member, kEffectDodgeSpark);
+        Sparks(member, kMarkDodgeSpark);
         damage = 0;
     } else if (magic && (m.flags & kSkillBarrier) != 0 && Random() % 4 == 0) {
         reaction = kReactionResisted;
-        Sparks(member, kEffectResistSpark);
+        Sparks(member, kMarkResistSpark);
         damage = 0;
     }
     // A magical being is spent by its touch.
@@ -443,7 +443,7 @@ int32_t BaseStat(const CharacterRecord& m, uint32_t stat) {
 }
 
 void StyleIcon(int member, int icon) {
-    const int index = AllocFieldEffect(kEffectStyle, member, 128);
+    const int index = AllocFieldEffect(kMarkStyle, member, 128);
     SetFieldEffectMotion(index, 0, 0, icon, 0, 0, 0, 0, 1.0f);
 }
 
@@ -479,7 +479,7 @@ void PayKind(int kind) {
     for (int i = 0; i < PartyMembers(); ++i) {
         if (!AbleToTrain(i) || (Saved.party[i].flags & kSkillExpGain) == 0) continue;
         reward += base / 2;
-        AllocFieldEffect(kEffectBonus, i, kPopupLife);
+        AllocFieldEffect(kMarkBonus, i, kBonusLife);
     }
     RewardNumber.amount = reward;
     PlaySe(kSeReward);

@@ -88,7 +88,9 @@ TEST_F(CombatTest, BlowsAgainstMonstersByKindDefenceAndBossGauge) {
             EXPECT_EQ(BossPool, 200 - c.damage) << c.what;
             EXPECT_EQ(BossGauge.value, 200 - c.damage) << c.what << ": pool / max(1, 200 / 250)";
         }
-        if (c.damage > 0) EXPECT_EQ(ObjectActorOf(0).state, 3) << c.what << ": the hurt reaction";
+        if (c.damage > 0) {
+            EXPECT_EQ(ObjectActorOf(0).state, 3) << c.what << ": the hurt reaction";
+        }
     }
 }
 
@@ -225,7 +227,9 @@ TEST_F(CombatTest, ContactFlagsBringTheirStatusEvenAfterADodge) {
         const CharacterRecord& struck = Saved.party[c.movedBack ? 1 : 0];
         EXPECT_EQ(struck.rosterIndex, 0u) << c.contact;
         EXPECT_EQ(struck.status, c.status) << c.contact;
-        if (c.contact != kContactKills) EXPECT_EQ(struck.hp, 200u) << c.contact << ": dodged";
+        if (c.contact != kContactKills) {
+            EXPECT_EQ(struck.hp, 200u) << c.contact << ": dodged";
+        }
     }
     // A dodge without a status is the dodge reaction.
     FormParty(1);
