@@ -1,7 +1,7 @@
 // The monsters' demo scenario, SCEN011: one map of open ground where a villager walks along its
 // path and talks when the leader faces it, and two slimes that a behaviour script places and
-// animates, to be struck with the sword; when both are gone their kind's reward is paid. A door
-// at the east end leads home. The map has its own pattern table, object data, a sheet half with
+// animates, to be struck with the sword; when both are gone their kind's reward is paid. Further
+// east a golem whose touch kills guards the door home. The map has its own pattern table, object data, a sheet half with
 // the villager, and the town's picture of the scenario.
 #include <iostream>
 #include <string>
@@ -29,10 +29,10 @@ constexpr int kWidth = 30;                           // metatiles: 60 cells
 constexpr int kPersonCell = 512;                     // the high half's first cell
 constexpr uint8_t kPathEnd = 255;
 
-// Patterns: 0 and 1 the slime's two frames, 2 and 3 the villager's.
-enum : uint8_t { kSlimeFrame = 0, kPersonFrame = 2 };
-// Object types: 0 the slime, 1 the villager.
-enum : uint8_t { kSlimeType = 0, kPersonType = 1 };
+// Patterns: 0 and 1 the slime's two frames, 2 and 3 the villager's, 4 and 5 the golem's.
+enum : uint8_t { kSlimeFrame = 0, kPersonFrame = 2, kGolemFrame = 4 };
+// Object types: 0 the slime, 1 the villager, 2 the golem.
+enum : uint8_t { kSlimeType = 0, kPersonType = 1, kGolemType = 2 };
 
 // Object colour 16 + j is object palette entry j: 0..15 the slime's greens, 32..47 the golem's
 // greys and browns.
@@ -88,15 +88,19 @@ std::vector<uint8_t> Patterns() {
         {kSlimeCell + 1, 0x0008, 0x0088, 1, 1},
         {kPersonCell, 0x0CCC, 0x0CCC, 2, 3},
         {kPersonCell + 2, 0x0CCC, 0x0CCC, 2, 3},
+        {kGolemCell, 0x00CC, 0x00CC, 2, 2},
+        {kGolemCell + 2, 0x00CC, 0x00CC, 2, 2},
     });
 }
 
-// The initial script starts the villager on its path and spawns the two slimes (mark 1); their
-// behaviour script places each one once, three cells apart from column 30, and lets it animate.
+// The initial script starts the villager on its path, gives the golem its deadly touch and
+// spawns the two slimes (mark 1) after the map's two objects; their behaviour script places each
+// one once, at columns 33 and 36, and lets it animate.
 const char kScripts[] =
     ".main\n"
     "start:\n"
     "    StartObjPath 0, 0\n"
+    "    OrObjFlags 1, 0x4000\n"
     "    SpawnMonsters 0, 2, 16, 1\n"
     "    End\n"
     "idle:\n"
@@ -107,7 +111,7 @@ const char kScripts[] =
     "    MovRI V41, 1\n"
     "    MovRR R1, V55\n"
     "    MulRI R1, 3\n"
-    "    AddRI R1, 30\n"
+    "    AddRI R1, 27\n"
     "    SetObjPos V55, R1, 27\n"
     "    AndActorFlags V55, 0xFFEF\n"
     "    OrActorFlags V55, 1\n"
@@ -152,6 +156,14 @@ datakit::MapMemberSpec MonsterMap() {
     person.messageFlag = 1;
     person.script = script.messageLabels["talk"];
     spec.objects.push_back(person);
+    datakit::ObjectInitSpec golem;
+    golem.column = 46;
+    golem.row = 27;
+    golem.type = kGolemType;
+    golem.kind = 1;                       // animates in place
+    golem.actorFlags = 0x1000 | 0x0001;  // a monster of two steps
+    golem.pattern = kGolemFrame;
+    spec.objects.push_back(golem);
     spec.behavioursB = {script.mainLabels["slime"]};
     spec.script = script.main;
     spec.messages = script.message;
@@ -191,6 +203,7 @@ bool AddMonsterDemoData(DemoFolder& demo) {
     init.objectTypes = datakit::ObjectTypesTable({
         {12, 4, 0, 0, 0, 0, 200, 8, 12, kSlimeFrame},  // the slime: 12 HP, attack 4, reward 200
         {1},                                           // the villager
+        {250, 50, 40, 40, 0, 0, 0, 0, 20},             // the golem: its touch kills
     });
     auto& members = demo.ArchiveMembers(kArchive);
     auto add = [&](const std::string& name, std::vector<uint8_t> data) {
