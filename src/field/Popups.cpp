@@ -54,6 +54,16 @@ void StripPiece(int sourceX, int width, int x, int y) {
     BltToField(sourceX, kStripTop, sourceX + width, kStripBottom, x, y, x + width, y + 16);
 }
 
+// A record at its last frame (or given no life at all) is done; any other counts down.
+template <typename Record>
+void CountDown(Record& r) {
+    if (r.life <= 1) {
+        r.active = 0;
+    } else {
+        --r.life;
+    }
+}
+
 bool Spark(int32_t type) { return type == kEffectDodgeSpark || type == kEffectResistSpark; }
 
 // Where an effect stands on screen this frame; false when its target has gone, which frees it.
@@ -131,13 +141,7 @@ int FindFreePopup() {
 
 void AgePopups() {
     for (Popup& p : Popups) {
-        if (p.active == 0) continue;
-        // A record at its last frame (or given no life at all) is done.
-        if (p.life <= 1) {
-            p.active = 0;
-        } else {
-            --p.life;
-        }
+        if (p.active != 0) CountDown(p);
     }
 }
 
@@ -181,11 +185,7 @@ void UpdateFieldEffects() {
             e.angleY = static_cast<uint8_t>(e.angleY + 4);
             e.angleZ = static_cast<uint8_t>(e.angleZ + 2);
         }
-        if (e.life <= 1) {
-            e.active = 0;
-        } else {
-            --e.life;
-        }
+        CountDown(e);
     }
 }
 
