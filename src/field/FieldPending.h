@@ -17,7 +17,7 @@ const char* NextMapName();
 bool ScenarioRestarted();
 void ClearScenarioRestart();
 
-// What the party's control calls in the Parts of contact, spells, the status panel and the
+// What the party's control calls in the Parts of contact, spells and the
 // program messages, not built yet.
 // PENDING: contact of party member `member` (its actor current) with monsters.
 void CheckMonsterContact(int member);

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/ModelRenderer.h"
+#include "field/FieldFrame.h"
+#include "field/MessageWindow.h"
+#include "ui/MenuItem.h"
 #include "field/Popups.h"
 #include "field/RenderFixture.h"
 
@@ -180,6 +183,37 @@ TEST_F(PopupsTest, TheStyleIconWaitsOutItsFirstSixtyFourFrames) {
     // Icon 1 of the two 24-pixel icons, 4 pixels right of the member and 16 above it.
     EXPECT_TRUE(ShowsPiece(Page(), 296, 464, 104, 184, 24, 16));
     EXPECT_EQ(FieldEffects[icon].y, -4);
+}
+
+TEST_F(PopupsTest, NumbersShowAndHopOnlyInFramesThatDrawThePanel) {
+    StatusPanelShown = 1;
+    Saved.partyCount = 1;
+    CharacterRecord& member = Saved.party[0];
+    member = CharacterRecord{};
+    member.hp = 150000;  // more than its maximum, and more than five digits
+    member.maxHp = 100;
+    member.mp = 5;
+    member.maxMp = 10;
+    PlaceObject(0, 64, 400, 0, 2, 3);
+    AddPopup(7, 200, 300, 0);
+    Map().DrawFieldFrame();
+    std::vector<uint8_t> page = Page();
+    EXPECT_TRUE(ShowsPiece(page, 192 + 6 * 7, 472, 200 + 24, 300));
+    EXPECT_EQ(Popups[0].y, 296);
+    // The panel's HP shows as 99999 in digit set 3 and its bar is full, not past its frame.
+    for (int place = 0; place < 5; ++place) EXPECT_TRUE(ShowsPiece(page, 192 + 6 * 9, 464, 48 + 6 * place, 22));
+    EXPECT_EQ(page[30 * 640 + 49 + 45], 245);
+    EXPECT_EQ(page[30 * 640 + 49 + 46], 251);
+
+    // A field screen hides the panel: the number is neither drawn nor moved on.
+    MenuItem item{};
+    SetEndItem(item);
+    MessageWindow.items = &item;
+    MessageWindow.type = 1;
+    FillSurface(DisplaySurfaces.BackSurface, 0);
+    Map().DrawFieldFrame();
+    EXPECT_FALSE(ShowsPiece(Page(), 192 + 6 * 7, 472, 200 + 24, 296));
+    EXPECT_EQ(Popups[0].y, 296);
 }
 
 TEST_F(PopupsTest, SparksSpinEveryFrameButFlyOnlyWhenDrawn) {
