@@ -17,8 +17,7 @@ const char* NextMapName();
 bool ScenarioRestarted();
 void ClearScenarioRestart();
 
-// What the party's control calls in the Parts of contact, spells and the
-// program messages, not built yet.
+// What the party's control calls of contact, spells and the program messages, not built yet.
 // PENDING: contact of party member `member` (its actor current) with monsters.
 void CheckMonsterContact(int member);
 // PENDING: the monster that sword actor `actor` touches; -1 none.
