@@ -3,19 +3,8 @@
 #include "script/ScenarioState.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-void AgePopups() {}
-void DrawPopups() {}
-void DrawFieldEffects() {}
-void UpdateFieldEffects() {}
-int AllocFieldEffect(int, int, int) { return -1; }
-void SetFieldEffectMotion(int, int, int, int, int, int, int, int, float) {}
-void ShowDamagePopup(int, int, int, int) {}
 void CastSpell(int) {}
 void SpecialAttack(int, int) {}
-bool RegenerateHp(int) { return true; }
-void RegenerateHpBySkill(int) {}
-void DrawMemberHp(int) {}
-void DrawMemberMp(int) {}
 
 // The pending map change and the restart mark, as scripts and doors leave them.
 bool NextMapRequested() { return (NextMapRequest.transition & kTransitionLoadRequested) != 0; }

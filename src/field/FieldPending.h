@@ -4,20 +4,10 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: pop-ups and field effects.
-void AgePopups();
-// PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
-void DrawPopups();
-void DrawFieldEffects();
-void UpdateFieldEffects();
-// PENDING: returns -1, no record free.
-int AllocFieldEffect(int type, int target, int life);
-// PENDING: the rest of field effect `index` (from AllocFieldEffect): its position or offset, its
-// speeds or icon (a, b), its model's angles and scale; nothing for an index not in use.
-void SetFieldEffectMotion(int index, int x, int y, int a, int b, int angleX, int angleY, int angleZ, float scale);
-// PENDING: a damage number of life 64 at map pixel x, screen pixel y (style 1: critical); dropped
-// when every pop-up is in use.
-void ShowDamagePopup(int value, int x, int y, int style);
+#include "field/PartyRecovery.h"
+#include "field/Popups.h"
+#include "field/StatusPanel.h"
+
 // The pending map change (the load-requested bit of NextMapRequest) and its member name.
 bool NextMapRequested();
 const char* NextMapName();
@@ -25,14 +15,7 @@ const char* NextMapName();
 bool ScenarioRestarted();
 void ClearScenarioRestart();
 
-// What the party's control calls in the Parts of contact, spells, the status panel and the
-// program messages, not built yet.
+// What the party's control calls of spells, not built yet.
 // PENDING: the current member casts its spell; its special attack (kind 0 the sonic blade).
 void CastSpell(int member);
 void SpecialAttack(int member, int kind);
-// PENDING: party-wide HP regeneration by `step`; true when everybody is full.
-bool RegenerateHp(int step);
-void RegenerateHpBySkill(int step);
-// PENDING: the HP number of a member redrawn.
-void DrawMemberHp(int member);
-void DrawMemberMp(int member);
