@@ -354,6 +354,7 @@ TEST_F(CombatTest, TheLeaderIsHurtByTouchAndStrikesWithTheSword) {
     Saved.party[0].stats[kStatPrt] = 5;
     CurrentSpellStrike = SpellStrike{};
     SetCurrentMonsterCell(11, kStandRow);
+    IdleTimer = 600;  // no idle regeneration in the way
     Frame();
     EXPECT_EQ(Saved.party[0].hp, 190u);
     EXPECT_EQ(Leader().hitStun, 4) << "speed 0 + 5, less the party's own frame";
