@@ -17,6 +17,7 @@
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
 #include "town/Creation.h"
+#include "town/InnLoot.h"
 #include "town/InnScreen.h"
 #include "town/PartyForming.h"
 #include "town/Town.h"

@@ -9,10 +9,13 @@
 #include "gamedata/ItemMagic.h"
 #include "gamedata/SavedState.h"
 #include "sound/SoundEffects.h"
+#include "script/ScenarioLoader.h"
+#include "town/InnScreen.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
 #include "town/TownTalk.h"
 #include "ui/Glyphs.h"
+#include "ui/MenuInput.h"
 #include "ui/MessagePages.h"
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
@@ -278,4 +281,68 @@ void SortWarehouse(uint32_t button) {
         }
     }
     for (; next < kWarehouseSlots; ++next) Clear(Warehouse.items[next]);
+}
+
+// ---- the inn sends items here
+
+namespace {
+
+constexpr const char* kWarehouseFull = "倉庫がいっぱいで送ることが出来ません。";
+
+void AskSend(const ItemRecord& item) {
+    const std::string name = ItemNameTrimmed(item);
+    SetMenuItem(TalkItems[0], MenuText(std::string_view(name)), kAttrHeading, 0, 0, kValueNone);
+    SetMenuItem(TalkItems[1], TalkText("を倉庫へ送りますか？"), kAttrNormal, static_cast<int32_t>(name.size() / 2), 0,
+                kValueNone);
+    SetEndItem(TalkItems[2]);
+    MarkWindowForRedraw(kWindowTalk, 0);
+    OpenItemYesNo();
+}
+
+}  // namespace
+
+void WarehouseAgent::AskSendFoundItemToWarehouse(uint32_t k) {
+    const ItemRecord& item = FoundItemRecord(k);
+    if (FindFreeWarehouseSlot() < 0) {
+        InnRefusal(kWarehouseFull);
+        ShowFoundItemMenu(k);
+    } else if (item.raceMask == 0) {
+        InnRefusal("装備できないアイテムは倉庫に送れません。");
+        ShowFoundItemMenu(k);
+    } else {
+        AskSend(item);
+    }
+}
+
+void WarehouseAgent::AskSendMemberItemToWarehouse(uint32_t i) {
+    if (FindFreeWarehouseSlot() < 0) {
+        InnRefusal(kWarehouseFull);
+        ShowMemberItemMenu(i);
+    } else {
+        AskSend(MemberItem(i));
+    }
+}
+
+void WarehouseAgent::SendFoundItemToWarehouse(uint32_t k) {
+    if (k >= kFoundItemSlots) return;
+    // The item leaves the found list only once the warehouse has taken it.
+    if (!StoreItemInWarehouse(CurrentScenario.foundItems[k])) {
+        InnRefusal(kWarehouseFull);
+        return;
+    }
+    SetFoundItemMask(FoundItemMask() & ~(1u << k));
+    if (GameInnScreen != nullptr) GameInnScreen->BuildFoundItemMenu();
+    MarkWindowForRedraw(kWindowInnLoot, 0);
+    MoveCursorToNextLoot();
+}
+
+void WarehouseAgent::SendMemberItemToWarehouse(uint32_t i) {
+    if (!StoreItemInWarehouse(MemberItem(i))) {
+        InnRefusal(kWarehouseFull);
+        return;
+    }
+    RefillVacatedSlot(MemberOfItem(i), i % kItemSlots);
+    if (GameInnScreen != nullptr) GameInnScreen->BuildMemberItemMenus();
+    MarkWindowForRedraw(kWindowInnItems, 0);
+    MoveCursorToNextItem();
 }
