@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "datakit/SaveWriter.h"
+#include "datakit/ScriptAsm.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptTestSupport.h"
 
@@ -19,13 +19,7 @@ using scripttest::ScriptTest;
 std::string Record(const char* name, uint8_t type, std::array<uint8_t, 7> planets) {
     std::vector<uint8_t> bytes(datakit::kItemBytes, 0);
     datakit::ItemBytes(bytes, 0).Name(name).SlotType(type).RaceMask(15).Planets(planets);
-    std::string hex = "x\"";
-    char pair[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        hex += pair;
-    }
-    return hex + "00\"";
+    return datakit::ItemOperand(bytes);
 }
 
 class ItemOpsTest : public ScriptTest {

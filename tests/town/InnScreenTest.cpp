@@ -16,14 +16,6 @@ namespace {
 
 using namespace towntest;
 
-ItemRecord MakeItem(const char* utf8, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets = {}) {
-    ItemRecord item{};
-    SetItemName(item, Sjis(utf8));
-    item.slotType = type;
-    item.raceMask = races;
-    std::copy(planets.begin(), planets.end(), item.planets);
-    return item;
-}
 
 class InnTest : public TownTest {
 protected:
@@ -58,7 +50,7 @@ protected:
         c.lifespan = 90;
         c.name[0] = FirstGlyph("ア");
         c.name[1] = kGlyphEnd;
-        c.items[0] = MakeItem("剣", kSlotWeapon, 15, {1, 0, 0, 0, 0, 0, 0});
+        c.items[0] = TestItem("剣", kSlotWeapon, 15, {1, 0, 0, 0, 0, 0, 0});
         Saved.roster[roster] = c;
         c.stats[0] = 1;  // the weapon's planet, added at the departure
         Saved.party[slot] = c;
@@ -113,7 +105,7 @@ TEST_F(InnTest, SettlingMarksTheLostDeadAndARestartMakesThemHealthy) {
             SCOPED_TRACE(testing::Message() << "status " << c.status << (restart ? " restart" : " settle"));
             Saved = SavedState{};
             CharacterRecord& member = AddMember(0, 0, kRaceFighter, c.status);
-            member.items[4] = MakeItem("予備", kSlotWeapon, 15, {5, 0, 0, 0, 0, 0, 0});
+            member.items[4] = TestItem("予備", kSlotWeapon, 15, {5, 0, 0, 0, 0, 0, 0});
             if (restart) inn.ResetPartyForRestart(); else inn.SettleParty();
             EXPECT_EQ(Saved.party[0].status, restart ? c.restarted : c.settled);
             EXPECT_EQ(Saved.party[0].hp, 100u);
@@ -263,9 +255,9 @@ TEST_F(InnTest, AFoundItemGoesToTheSlotOfItsTypeOrACarriedOneAndAFullMemberRefus
         Saved = SavedState{};
         CharacterRecord& member = AddMember(0, 0, c.race);
         for (uint32_t s = 0; s < kItemSlots; ++s) {
-            member.items[s] = c.filled[s] ? MakeItem("持ち物", kSlotSpecial, 15) : ItemRecord{};
+            member.items[s] = c.filled[s] ? TestItem("持ち物", kSlotSpecial, 15) : ItemRecord{};
         }
-        CurrentScenario.foundItems[2] = MakeItem("拾い物", c.type, 15, {2, 0, 0, 0, 0, 0, 0});
+        CurrentScenario.foundItems[2] = TestItem("拾い物", c.type, 15, {2, 0, 0, 0, 0, 0, 0});
         SetFoundItemMask(0x04);
         const bool given = GiveFoundItem(0, 2);
         EXPECT_EQ(given, c.slot >= 0);
@@ -284,8 +276,8 @@ TEST_F(InnTest, AFoundItemGoesToTheSlotOfItsTypeOrACarriedOneAndAFullMemberRefus
 // item stays in its slot, and the inn says why.
 TEST_F(InnTest, AFullWarehouseRefusesAndLosesNothing) {
     AddMember(0, 0, kRaceFighter);
-    for (ItemRecord& slot : Warehouse.items) slot = MakeItem("在庫", kSlotWeapon, 15);
-    CurrentScenario.foundItems[1] = MakeItem("魔法の衣", kSlotArmour, 10);
+    for (ItemRecord& slot : Warehouse.items) slot = TestItem("在庫", kSlotWeapon, 15);
+    CurrentScenario.foundItems[1] = TestItem("魔法の衣", kSlotArmour, 10);
     SetFoundItemMask(0x02);
     agent.AskSendFoundItemToWarehouse(1);
     EXPECT_TRUE(TalkSays(0, "倉庫がいっぱいで送ることが出来ません。"));
@@ -311,8 +303,8 @@ TEST_F(InnTest, AFullWarehouseRefusesAndLosesNothing) {
 TEST_F(InnTest, SellingAMembersWeaponBringsUpTheSpareOne) {
     CharacterRecord& member = AddMember(0, 0, kRaceFighter);
     member.items[0].planets[1] = 3;  // value (1 + 3 + 1) x 5
-    member.items[4] = MakeItem("予備の剣", kSlotWeapon, 15);
-    member.items[5] = MakeItem("薬", kSlotSpecial, 15);
+    member.items[4] = TestItem("予備の剣", kSlotWeapon, 15);
+    member.items[5] = TestItem("薬", kSlotSpecial, 15);
     member.magicSlot = 0;
     AskSellMemberItem(0);
     EXPECT_EQ(TownWindowId, kWindowYesNo);
@@ -331,12 +323,12 @@ TEST_F(InnTest, TheInnsStepsFromTheOfferingToTheTownMenus) {
     AddMember(0, 0, kRaceFighter);
     AddMember(1, 1, kRaceWizard);
     AddMember(2, 2, kRaceFighter, kStatusDead);
-    CurrentScenario.foundItems[0] = MakeItem("銀の剣", kSlotWeapon, 1, {3, 0, 0, 0, 0, 0, 0});
-    CurrentScenario.foundItems[1] = MakeItem("魔法の衣", kSlotArmour, 10);
-    CurrentScenario.foundItems[2] = MakeItem("がらくた", kSlotSpecial, 15);
+    CurrentScenario.foundItems[0] = TestItem("銀の剣", kSlotWeapon, 1, {3, 0, 0, 0, 0, 0, 0});
+    CurrentScenario.foundItems[1] = TestItem("魔法の衣", kSlotArmour, 10);
+    CurrentScenario.foundItems[2] = TestItem("がらくた", kSlotSpecial, 15);
     CurrentScenario.foundItems[2].spare32[1] = 1;  // junk: "小石"
-    CurrentScenario.foundItems[3] = MakeItem("謎の石", kSlotSpecial, 0);
-    CurrentScenario.foundItems[7] = MakeItem("竜の宝珠", kSlotSpecial, 15);
+    CurrentScenario.foundItems[3] = TestItem("謎の石", kSlotSpecial, 0);
+    CurrentScenario.foundItems[7] = TestItem("竜の宝珠", kSlotSpecial, 15);
     CurrentScenario.foundItems[7].spare32[0] = 5;
     SetFoundItemMask(0x8F);
     ScenarioEarned = {100, 1000};
@@ -394,7 +386,7 @@ TEST_F(InnTest, TheInnsStepsFromTheOfferingToTheTownMenus) {
     Choose(kValueBack);
     Run();
 
-    for (ItemRecord& slot : Warehouse.items) slot = MakeItem("在庫", kSlotWeapon, 15);
+    for (ItemRecord& slot : Warehouse.items) slot = TestItem("在庫", kSlotWeapon, 15);
     Choose(1);  // the robe to the full warehouse, then to a freed slot
     Run();
     Choose(3);
@@ -432,7 +424,7 @@ TEST_F(InnTest, TheInnsStepsFromTheOfferingToTheTownMenus) {
 
 TEST_F(InnTest, DecliningTheOfferingKeepsTheQuestItemAmongTheFinds) {
     AddMember(0, 0, kRaceFighter);
-    CurrentScenario.foundItems[7] = MakeItem("竜の宝珠", kSlotSpecial, 15);
+    CurrentScenario.foundItems[7] = TestItem("竜の宝珠", kSlotSpecial, 15);
     CurrentScenario.foundItems[7].spare32[0] = 5;
     SetFoundItemMask(0x80);
     ScenarioEarned = {0, 100};

@@ -14,14 +14,6 @@ namespace {
 
 using namespace towntest;
 
-ItemRecord MakeItem(const char* utf8, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets = {}) {
-    ItemRecord item{};
-    SetItemName(item, Sjis(utf8));
-    item.slotType = type;
-    item.raceMask = races;
-    std::copy(planets.begin(), planets.end(), item.planets);
-    return item;
-}
 
 std::string Name(const ItemRecord& item) {
     std::string utf8;
@@ -53,15 +45,15 @@ TEST_F(WarehouseTest, ExchangesAreRefusedForAnotherRaceOrTheWrongSlot) {
         bool done;
         const char* refusal;
     };
-    const ItemRecord sword = MakeItem("剣", kSlotWeapon, kRaceMaskFighter);
-    const ItemRecord staff = MakeItem("杖", kSlotWeapon, kRaceMaskWizard);
-    const ItemRecord armour = MakeItem("鎧", kSlotArmour, 15);
+    const ItemRecord sword = TestItem("剣", kSlotWeapon, kRaceMaskFighter);
+    const ItemRecord staff = TestItem("杖", kSlotWeapon, kRaceMaskWizard);
+    const ItemRecord armour = TestItem("鎧", kSlotArmour, 15);
     const Case cases[] = {
         {"a WIZARD takes no sword", kRaceWizard, 0, staff, sword, false, "異なる種族の装備品です！"},
         {"a WIZARD puts a staff away", kRaceWizard, 0, staff, ItemRecord{}, true, nullptr},
         {"armour is no weapon", kRaceFighter, 0, ItemRecord{}, armour, false, "装備する箇所が違います！"},
         {"nor for a weapon's place", kRaceFighter, 0, sword, armour, false, "装備する箇所が違います！"},
-        {"two swords change places", kRaceFighter, 0, sword, MakeItem("大剣", kSlotWeapon, 15), true, nullptr},
+        {"two swords change places", kRaceFighter, 0, sword, TestItem("大剣", kSlotWeapon, 15), true, nullptr},
         {"nothing for nothing", kRaceFighter, 2, ItemRecord{}, ItemRecord{}, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -92,8 +84,8 @@ TEST_F(WarehouseTest, ExchangesAreRefusedForAnotherRaceOrTheWrongSlot) {
 TEST_F(WarehouseTest, SpareSlotsMoveUpIntoTheEquipmentTheyFit) {
     CharacterRecord& record = Character(kRaceFighter);
     // Armour put into spare slot 4 while the armour slot is empty goes straight there.
-    Warehouse.items[0] = MakeItem("鎧", kSlotArmour, 15);
-    record.items[5] = MakeItem("薬", kSlotSpecial, 15);
+    Warehouse.items[0] = TestItem("鎧", kSlotArmour, 15);
+    record.items[5] = TestItem("薬", kSlotSpecial, 15);
     ASSERT_TRUE(EquipFromWarehouse(0, 4, 0));
     RearrangeSpareSlots(0, 4);
     EXPECT_EQ(Name(record.items[1]), "鎧");
@@ -102,9 +94,9 @@ TEST_F(WarehouseTest, SpareSlotsMoveUpIntoTheEquipmentTheyFit) {
 
     // The weapon taken out of slot 0 is replaced by the spare weapon of slot 4, and slot 5
     // closes up behind it; the spell-item slot that named slot 0 is cleared.
-    record.items[0] = MakeItem("剣", kSlotWeapon, 15);
-    record.items[4] = MakeItem("予備の剣", kSlotWeapon, 15);
-    record.items[5] = MakeItem("薬", kSlotSpecial, 15);
+    record.items[0] = TestItem("剣", kSlotWeapon, 15);
+    record.items[4] = TestItem("予備の剣", kSlotWeapon, 15);
+    record.items[5] = TestItem("薬", kSlotSpecial, 15);
     record.magicSlot = 0;
     ASSERT_TRUE(EquipFromWarehouse(0, 0, 3));
     RearrangeSpareSlots(0, 0);
@@ -116,14 +108,14 @@ TEST_F(WarehouseTest, SpareSlotsMoveUpIntoTheEquipmentTheyFit) {
 }
 
 TEST_F(WarehouseTest, SortingByArmourGroupsTheCategoriesEachByFallingPlanetSum) {
-    Warehouse.items[3] = MakeItem("剣弱", kSlotWeapon, kRaceMaskFighter, {1});
-    Warehouse.items[7] = MakeItem("鎧弱", kSlotArmour, kRaceMaskFighter, {1});
-    Warehouse.items[9] = MakeItem("衣", kSlotArmour, kRaceMaskWizard, {5});
-    Warehouse.items[12] = MakeItem("鎧強", kSlotArmour, kRaceMaskDwarf, {4, 4});
-    Warehouse.items[20] = MakeItem("薬", kSlotSpecial, 15, {9});
-    Warehouse.items[30] = MakeItem("鎧並", kSlotArmour, kRaceMaskFighter, {1});
-    Warehouse.items[31] = MakeItem("盾", kSlotShield, kRaceMaskFighter);
-    Warehouse.items[40] = MakeItem("斧", kSlotWeapon, kRaceMaskDwarf, {2});
+    Warehouse.items[3] = TestItem("剣弱", kSlotWeapon, kRaceMaskFighter, {1});
+    Warehouse.items[7] = TestItem("鎧弱", kSlotArmour, kRaceMaskFighter, {1});
+    Warehouse.items[9] = TestItem("衣", kSlotArmour, kRaceMaskWizard, {5});
+    Warehouse.items[12] = TestItem("鎧強", kSlotArmour, kRaceMaskDwarf, {4, 4});
+    Warehouse.items[20] = TestItem("薬", kSlotSpecial, 15, {9});
+    Warehouse.items[30] = TestItem("鎧並", kSlotArmour, kRaceMaskFighter, {1});
+    Warehouse.items[31] = TestItem("盾", kSlotShield, kRaceMaskFighter);
+    Warehouse.items[40] = TestItem("斧", kSlotWeapon, kRaceMaskDwarf, {2});
     Warehouse.stockFlags[3] = 7;
     SortWarehouse(3);  // "鎧": armour, swords, axes, shields, others, staves, clothes, rings
     const char* const order[] = {"鎧強", "鎧弱", "鎧並", "剣弱", "斧", "盾", "薬", "衣"};
@@ -133,9 +125,9 @@ TEST_F(WarehouseTest, SortingByArmourGroupsTheCategoriesEachByFallingPlanetSum) 
 }
 
 TEST_F(WarehouseTest, TheLastPageShowsTheLastThirtyTwoSlotsAndTheCount) {
-    Warehouse.items[224] = MakeItem("剣", kSlotWeapon, kRaceMaskFighter);
-    Warehouse.items[255] = MakeItem("盾", kSlotShield, kRaceMaskFighter);
-    Warehouse.items[0] = MakeItem("杖", kSlotWeapon, kRaceMaskWizard);
+    Warehouse.items[224] = TestItem("剣", kSlotWeapon, kRaceMaskFighter);
+    Warehouse.items[255] = TestItem("盾", kSlotShield, kRaceMaskFighter);
+    Warehouse.items[0] = TestItem("杖", kSlotWeapon, kRaceMaskWizard);
     BuildWarehouseListMenu(7);
     const MenuItem* list = TownMenuList(kWindowWarehouse);
     EXPECT_EQ(list[0].glyph[0], static_cast<uint16_t>(kCategorySword - 15u));
@@ -154,7 +146,7 @@ TEST_F(WarehouseTest, TheLastPageShowsTheLastThirtyTwoSlotsAndTheCount) {
 
 TEST_F(WarehouseTest, EmptySlotsShowThePictureOfWhatTheRaceWouldPutThere) {
     Character(kRaceDwarf).name[0] = kGlyphEnd;
-    Saved.roster[0].items[2] = MakeItem("盾", kSlotShield, kRaceMaskDwarf);
+    Saved.roster[0].items[2] = TestItem("盾", kSlotShield, kRaceMaskDwarf);
     BuildEquipmentMenu(0);
     const MenuItem* list = TownMenuList(kWindowEquipment);
     const uint16_t expected[kItemSlots] = {1, 3, 0, 7, 13, 13};
@@ -170,7 +162,7 @@ TEST_F(WarehouseTest, EmptySlotsShowThePictureOfWhatTheRaceWouldPutThere) {
 }
 
 TEST_F(WarehouseTest, TheMagicLineNamesTheSpellAndWritesThePlanets) {
-    ItemRecord item = MakeItem("杖", kSlotWeapon, kRaceMaskWizard, {1, 2, 0, 0, 0, 0, 12});
+    ItemRecord item = TestItem("杖", kSlotWeapon, kRaceMaskWizard, {1, 2, 0, 0, 0, 0, 12});
     item.magic = 0x80 | 20;
     BuildItemMagicLine(item);
     const MenuItem* list = TownMenuList(kWindowItemMagic);

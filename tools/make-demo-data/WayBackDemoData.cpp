@@ -5,44 +5,31 @@
 // tells of the treasure with gold and experience, and goes back to the town, where the inn has
 // something to show.
 #include <array>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "DemoFolder.h"
-#include "FieldDemoData.h"
+#include "DemoArea.h"
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/ScriptAsm.h"
-#include "field/AreaParams.h"
 
 namespace {
 
 constexpr const char* kArchive = "SCEN/SCEN010.BIN";
 constexpr int kWidth = 24;  // metatiles
 
-// An item record as the assembler's hex operand: the 41 bytes and a spare zero.
-std::string ItemHex(const std::vector<uint8_t>& record) {
-    std::string hex = "x\"";
-    char pair[3];
-    for (uint8_t b : record) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        hex += pair;
-    }
-    return hex + "00\"";
-}
-
-std::vector<uint8_t> Item(const char* name, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets) {
+std::string Item(const char* name, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets) {
     std::vector<uint8_t> bytes(datakit::kItemBytes, 0);
     datakit::ItemBytes(bytes, 0).Name(name).SlotType(type).RaceMask(races).Planets(planets);
-    return bytes;
+    return datakit::ItemOperand(bytes);
 }
 
 std::string TreasureScript() {
-    const std::string sword = ItemHex(Item("銀の剣", 0, 1, {3, 0, 1, 0, 0, 0, 0}));
-    const std::string robe = ItemHex(Item("魔法の衣", 1, 10, {0, 2, 0, 1, 0, 0, 0}));
-    const std::string map = ItemHex(Item("古い地図", 3, 15, {0, 0, 0, 0, 0, 0, 0}));
+    const std::string sword = Item("銀の剣", 0, 1, {3, 0, 1, 0, 0, 0, 0});
+    const std::string robe = Item("魔法の衣", 1, 10, {0, 2, 0, 1, 0, 0, 0});
+    const std::string map = Item("古い地図", 3, 15, {0, 0, 0, 0, 0, 0, 0});
     return ".main\n"
            "start:\n"
            "    End\n"
@@ -68,21 +55,7 @@ std::string TreasureScript() {
 
 datakit::MapMemberSpec TreasureMap() {
     datakit::MapMemberSpec spec;
-    spec.area.width = kWidth;
-    spec.area.backWidth = kWidth;
-    spec.area.sceneKind = 0;
-    spec.area.sceneVariant = 2;
-    spec.area.names[kSlotTileSheetLow] = fielddemo::kTileSheetLow;
-    spec.area.names[kSlotFrontMetatileMap] = fielddemo::kFrontMap;
-    spec.area.names[kSlotBackMetatileMap] = fielddemo::kBackMap;
-    spec.area.names[kSlotFrontMetatileDefs] = fielddemo::kFrontDefs;
-    spec.area.names[kSlotBackMetatileDefs] = fielddemo::kBackDefs;
-    spec.area.names[kSlotFrontAnimDefs] = fielddemo::kFrontAnims;
-    spec.area.names[kSlotBackAnimDefs] = fielddemo::kBackAnims;
-    spec.area.names[kSlotObjectSheetLow] = fielddemo::kObjectSheetLow;
-    spec.area.names[kSlotMapPalette] = fielddemo::kMapPalette;
-    spec.area.names[kSlotObjectPalette] = fielddemo::kObjectPalette;
-    spec.area.music = 0xFFFF;
+    spec.area = fielddemo::DemoArea(kWidth);
     std::string errors;
     datakit::AssembledScript script;
     if (!datakit::AssembleScript(TreasureScript(), script, errors)) std::cerr << "make-demo-data: " << errors << "\n";
