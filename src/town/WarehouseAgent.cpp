@@ -84,11 +84,12 @@ void MoveItem(ItemRecord& from, ItemRecord& to) {
     Clear(from);
 }
 
-// A refusal of the equipment exchange: one line in the talk window and the refusal sound.
+// A refusal of the equipment exchange: one line in the talk window and the refusal sound. An
+// empty page keeps the line up until a press; without one the talk would close as it opened.
 void RefuseExchange(const char* utf8) {
     ShowTalk(TalkText(utf8), kAttrHeading, kNoTalkText, 0, kNoTalkText, 0);
-    MessagePageCount = 0;
     CurrentMessagePage = 0;
+    EmptyPage(0);
     OpenTalk(13, 9, 12, 1);
     PlaySe(kSeRefusal, false);
 }
