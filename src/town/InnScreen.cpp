@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "field/PartyRecovery.h"
 #include "gamedata/ItemMagic.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioLoader.h"
@@ -422,7 +423,7 @@ bool ExchangeExpForGold() {
         ScenarioEarned.experience = 0;
     }
     ShowInnNumbers();
-    PlaySe(step ? kSeCoin : kSeCoinsDone, false);
+    PlaySe(step ? kSeHpRegain : kSeHpFull, false);
     return step;
 }
 
@@ -443,7 +444,7 @@ void ShareGold() {
     if (count > 0) AddGold(Saved.party[0].gold, left);
     ScenarioEarned.gold = 0;
     ShowInnNumbers();
-    PlaySe(kSeCoinsDone, false);
+    PlaySe(kSeHpFull, false);
 }
 
 uint32_t FoundItemValue(uint32_t k) { return ItemValue(FoundItemRecord(k)); }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,42 +195,61 @@ TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {
     EXPECT_EQ(demo_.Read("SAVE/SAVE0.DAT"), before);
 }
 
-// Every example of tools/replay/examples plays to its end over the demo data.
-TEST_F(ReplayRun, EveryExamplePlaysToItsEnd) {
-    namespace fs = std::filesystem;
-    const fs::path examples = fs::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
-    int played = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(examples)) {
-        if (entry.path().extension() != ".txt") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const Outcome run = Replay(work_, demo_.Path(), text.str(), "--time 2024-04-01T12:00");
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        ++played;
-    }
-    EXPECT_GE(played, 2);
-}
-
 std::string ReadSource(const std::string& relative) {
     std::ifstream in(std::string(VELMORAND_SOURCE_DIR) + "/" + relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every example script in tools/replay/examples plays through over the demo data.
-TEST_F(ReplayRun, EveryExamplePlaysThrough) {
+// Every example script of tools/replay/examples plays through over the demo data with the options
+// its header names, each in its own case so that a broken road names itself and the long ones run side by side.
+std::vector<std::string> ExampleScripts() {
+    std::vector<std::string> names;
     const std::filesystem::path examples = std::filesystem::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
-    int played = 0;
     for (const auto& entry : std::filesystem::directory_iterator(examples)) {
-        if (entry.path().extension() != ".txt") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/" + entry.path().filename().string()));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        ++played;
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
     }
-    EXPECT_GT(played, 0);
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+class ReplayExample : public ReplayRun, public ::testing::WithParamInterface<std::string> {};
+
+// The options an example documents on its own command line ("#   velmorand-replay DATA
+// tools/replay/examples/NAME.txt OPTIONS"), so that it plays here as its header says; the test
+// keeps its own picture folder.
+std::string DocumentedOptions(const std::string& script, const std::string& name) {
+    std::istringstream lines(script);
+    const std::string path = "examples/" + name + ".txt";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("#", 0) != 0 || line.find("velmorand-replay") == std::string::npos) continue;
+        const size_t at = line.find(path);
+        if (at == std::string::npos) continue;
+        std::istringstream words(line.substr(at + path.size()));
+        std::string options;
+        for (std::string word; words >> word;) {
+            if (word == "--out") {
+                words >> word;
+                continue;
+            }
+            options += (options.empty() ? "" : " ") + Quoted(word);
+        }
+        return options;
+    }
+    return "";
+}
+
+TEST_P(ReplayExample, PlaysThrough) {
+    const std::string script = ReadSource("tools/replay/examples/" + GetParam() + ".txt");
+    const Outcome run = Replay(work_, demo_.Path(), script, DocumentedOptions(script, GetParam()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ReplayExample, ::testing::ValuesIn(ExampleScripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // The demo opening without a key: its pictures are not black, show the dither fade where the
 // script fades a picture in, and come out the same on a second run; the title follows.
@@ -292,3 +315,75 @@ TEST_F(ReplayRun, TheWayBackSavesTheLootGoldExperienceAndAgeInTheKeptCopy) {
 }
 
 }  // namespace
+
+// The field's pictures over the demo data: the wipe, then the map with its party, status panel,
+// command bar and borders, and the pool's water a frame of its animation later.
+TEST_F(ReplayRun, TheFieldPicturesShowTheMapItsPartyItsPanelAndItsWater) {
+    const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/field-pictures.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    datakit::Bitmap wipe, field, later;
+    ASSERT_TRUE(ReadPicture(work_, "field-wipe", wipe));
+    ASSERT_TRUE(ReadPicture(work_, "field", field));
+    ASSERT_TRUE(ReadPicture(work_, "field-later", later));
+    using Rgb = std::array<uint8_t, 3>;
+    auto at = [](const datakit::Bitmap& p, int x, int y) {
+        const uint8_t* rgb = p.pixels.data() + (static_cast<size_t>(y) * 640 + x) * 3;
+        return Rgb{rgb[0], rgb[1], rgb[2]};
+    };
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    auto count = [&](const datakit::Bitmap& p, Area a, auto&& test) {
+        size_t n = 0;
+        for (int y = a.y0; y < a.y1; ++y) {
+            for (int x = a.x0; x < a.x1; ++x) n += test(at(p, x, y), x, y) ? 1 : 0;
+        }
+        return n;
+    };
+    auto same = [&](const datakit::Bitmap& a, const datakit::Bitmap& b, Area r) {
+        return count(a, r, [&](Rgb c, int x, int y) { return c != at(b, x, y); }) == 0;
+    };
+    auto black = [](Rgb c, int, int) { return c == Rgb{0, 0, 0}; };
+    const Area map{16, 0, 624, 464};
+    const size_t mapPixels = 608 * 464;
+
+    // The wipe shows the map through its dither; standing, the map has (next to) no black.
+    EXPECT_GT(count(wipe, map, black), mapPixels / 3);
+    EXPECT_LT(count(field, map, black), mapPixels / 100);
+    // Borders and the command bar are painted with the map and stand through the wipe.
+    for (Area fixed : {Area{0, 0, 16, 480}, Area{624, 0, 640, 480}, Area{16, 464, 624, 480}}) {
+        EXPECT_TRUE(same(wipe, field, fixed)) << fixed.x0 << "," << fixed.y0;
+        EXPECT_TRUE(same(field, later, fixed)) << fixed.x0 << "," << fixed.y0;
+        EXPECT_LT(count(field, fixed, black), static_cast<size_t>((fixed.x1 - fixed.x0) * (fixed.y1 - fixed.y0) / 4))
+            << fixed.x0 << "," << fixed.y0;
+    }
+    // The status panel: each member's HP and MP bars end in a frame row 48 pixels long.
+    const Rgb frame = at(field, 48, 31);
+    for (int member = 0; member < 2; ++member) {
+        for (int row : {31 + 32 * member, 41 + 32 * member}) {
+            EXPECT_EQ(count(field, Area{48, row, 96, row + 1}, [&](Rgb c, int, int) { return c == frame; }), 48u)
+                << "member " << member << " row " << row;
+        }
+    }
+    // The party stands on its arrival cell: colours of its sprites are found there and in the
+    // panel's portraits, nowhere else on the map below the panel.
+    const Area leader{64, 400, 112, 448};
+    std::set<Rgb> elsewhere;
+    for (int y = 96; y < 464; ++y) {
+        for (int x = 16; x < 624; ++x) {
+            if (x < leader.x0 || x >= leader.x1 || y < leader.y0 || y >= leader.y1) elsewhere.insert(at(field, x, y));
+        }
+    }
+    std::set<Rgb> own;
+    count(field, leader, [&](Rgb c, int, int) {
+        if (elsewhere.count(c) == 0) own.insert(c);
+        return false;
+    });
+    EXPECT_GE(count(field, leader, [&](Rgb c, int, int) { return own.count(c) != 0; }), 100u);
+    EXPECT_GT(count(field, Area{16, 16, 48, 48}, [&](Rgb c, int, int) { return own.count(c) != 0; }), 0u)
+        << "the leader's portrait";
+    // Eight frames on, the pool's water shows its next frame; the ground beside it stands still.
+    EXPECT_FALSE(same(field, later, Area{288, 448, 352, 464}));
+    EXPECT_TRUE(same(field, later, Area{352, 448, 608, 464}));
+    EXPECT_TRUE(same(field, later, Area{16, 112, 624, 448}));
+}

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "TownFixture.h"
+#include "field/PartyRecovery.h"
 #include "gamedata/ItemRecord.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScenarioState.h"

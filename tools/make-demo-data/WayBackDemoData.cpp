@@ -39,7 +39,7 @@ std::string TreasureScript() {
            "    Wait 60\n"
            "    SetFoundItem 0, " + sword + "\n"
            "    SetFoundItem 1, " + robe + "\n"
-           "    SetFlag 16, 0x83\n"
+           "    SetFlag 18, 0x83\n"
            "    SetMemberItem 0, 5, " + map + "\n"
            "    CallMsg treasure\n"
            "    GotoMap 2, 25, \"TOWN\"\n"
