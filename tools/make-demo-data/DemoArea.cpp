@@ -3,15 +3,16 @@
 #include "FieldDemoData.h"
 #include "field/AreaParams.h"
 
-datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap) {
-    using namespace fielddemo;
+namespace fielddemo {
+
+datakit::AreaSpec DemoArea(int width) {
     datakit::AreaSpec area;
-    area.width = width;
-    area.backWidth = width;
+    area.width = static_cast<uint8_t>(width);
+    area.backWidth = static_cast<uint8_t>(width);
     area.sceneKind = 0;
     area.sceneVariant = 2;
     area.names[kSlotTileSheetLow] = kTileSheetLow;
-    area.names[kSlotFrontMetatileMap] = frontMap;
+    area.names[kSlotFrontMetatileMap] = kFrontMap;
     area.names[kSlotBackMetatileMap] = kBackMap;
     area.names[kSlotFrontMetatileDefs] = kFrontDefs;
     area.names[kSlotBackMetatileDefs] = kBackDefs;
@@ -23,3 +24,5 @@ datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap) {
     area.music = 0xFFFF;
     return area;
 }
+
+}  // namespace fielddemo

@@ -1,9 +1,11 @@
 #pragma once
-// The area parameters of a demo map drawn in the field's demo art: its width, the front layer
-// it names, and the tiles, definitions, animations, object sheet and palettes every demo map
-// shares; no music.
-#include <cstdint>
-
+// The area parameters of a demo map drawn with the field's demo art (FieldDemoData).
 #include "datakit/ScenarioWriter.h"
 
-datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap);
+namespace fielddemo {
+
+// An area `width` metatiles wide: the demo tiles, front and back layers, their animation, the
+// object sheet and both palettes; scene kind 0, no music of its own.
+datakit::AreaSpec DemoArea(int width);
+
+}  // namespace fielddemo

@@ -128,7 +128,8 @@ const char kScripts[] =
 
 datakit::MapMemberSpec MonsterMap() {
     datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kWidth, kFrontMapName);
+    spec.area = DemoArea(kWidth);
+    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
     spec.area.names[kSlotObjectSheetHigh] = kPersonSheet;
     spec.area.names[kSlotPatternTable] = kPatterns;
     spec.area.names[kSlotObjectData] = kObjectData;

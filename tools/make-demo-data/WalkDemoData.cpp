@@ -46,7 +46,8 @@ std::vector<uint8_t> WalkFrontMap(bool obstacles) {
 
 datakit::MapMemberSpec WalkMap(const char* frontMap, const std::string& door) {
     datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kWidth, frontMap);
+    spec.area = DemoArea(kWidth);
+    spec.area.names[kSlotFrontMetatileMap] = frontMap;
     datakit::DoorSpec exit;
     exit.column = kDoorColumn;
     exit.row = 24;
