@@ -10,6 +10,7 @@
 #include "town/StatusWindow.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
+#include "town/JobWindows.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

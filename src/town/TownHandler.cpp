@@ -23,6 +23,8 @@
 #include "town/TownMenus.h"
 #include "town/ScenarioChoice.h"
 #include "town/SystemWindows.h"
+#include "town/JobWindows.h"
+#include "town/MusicWindows.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownLists.h"

@@ -13,16 +13,6 @@ void HandleElderWindows() {}
 void HandleDojoWindows() {}
 void HandleAcademyWindows() {}
 
-// PENDING: changing jobs and passing time are not built yet.
-void OpenPassTimeWindow() {}
-void ChangeJobOfChosenCharacter() {}
-void HandleJobWindows() {}
-
-// PENDING: the volume window and the music player are not built yet.
-void OpenVolumeWindow() {}
-void OpenMusicPlayer() {}
-void HandleMusicWindows() {}
-
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.
 void OpenInnItemsWindow() {}
 const char* OfferedItemName() { return ""; }
