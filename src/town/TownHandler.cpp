@@ -26,6 +26,7 @@
 #include "town/JobWindows.h"
 #include "town/MusicWindows.h"
 #include "town/TownPending.h"
+#include "town/WizardHouse.h"
 #include "town/TownScreen.h"
 #include "town/TownLists.h"
 #include "town/TownState.h"

@@ -6,7 +6,6 @@ void GoWithChosenCharacter() {}
 void ApplyItemRename(const uint16_t* /*glyphs*/) {}
 void HandleTownVisitWindows() {}
 void HandleWeaponShopWindows() {}
-void HandleWizardWindows() {}
 void HandleMedicineWindows() {}
 void HandleTempleWindows() {}
 void HandleElderWindows() {}

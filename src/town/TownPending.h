@@ -13,7 +13,6 @@ void ApplyItemRename(const uint16_t* glyphs);
 void FacilityTalkIdle();
 void HandleTownVisitWindows();
 void HandleWeaponShopWindows();
-void HandleWizardWindows();
 void HandleMedicineWindows();
 void HandleTempleWindows();
 void HandleElderWindows();

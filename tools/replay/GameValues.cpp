@@ -8,6 +8,7 @@
 #include "field/FieldWindows.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
+#include "sound/BgmTable.h"
 #include "town/TownState.h"
 #include "ui/TownWindows.h"
 
@@ -30,6 +31,8 @@ const GameValueName kValues[] = {
     {"scenario-exp", false, 0, "the scenario's experience"},
     {"screen", false, 0, "the open field screen (the message window's type)"},
     {"balloons", false, 0, "the open field windows"},
+    {"music", false, 0, "the WAV name of the music asked for last"},
+    {"commission", true, kRosterSize, "a roster member's commission at the wizard's house (1-based, 0 none)"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -60,6 +63,8 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "scenario-exp") return std::to_string(ScenarioEarned.experience);
     if (name == "screen") return std::to_string(MessageWindow.type);
     if (name == "balloons") return std::to_string(FieldWindowDepth);
+    if (name == "music") return Text(BgmRequest.requestedName, sizeof BgmRequest.requestedName);
+    if (name == "commission") return std::to_string(Saved.roster[index].commissionSlot);
     return "";
 }
 
