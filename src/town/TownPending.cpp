@@ -1,15 +1,13 @@
 #include "town/TownPending.h"
 
-// PENDING: the facilities are not built yet.
-void FacilityTalkIdle() {}
-void GoWithChosenCharacter() {}
+// PENDING: the warehouse screens are not built yet.
+void OpenWarehouse() {}
+void HandleWarehouseWindows() {}
+
+// PENDING: the elder, the king's audience and the academy are not built yet.
+void StartAudience() {}
 void ApplyItemRename(const uint16_t* /*glyphs*/) {}
-void HandleTownVisitWindows() {}
-void HandleWeaponShopWindows() {}
-void HandleMedicineWindows() {}
-void HandleTempleWindows() {}
 void HandleElderWindows() {}
-void HandleDojoWindows() {}
 void HandleAcademyWindows() {}
 
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.

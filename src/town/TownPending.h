@@ -1,22 +1,21 @@
 #pragma once
-// Town operations that later parts of the town build: the facilities and the inn after an
-// adventure. Until they are built each one here does nothing and returns the neutral value
-// (nothing listed, nothing left).
+// Town operations that later parts of the town build: the warehouse, the elder, the king and the
+// academy, and the inn after an adventure. Until they are built each one here does nothing and
+// returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
 
-// ---- going into town and the facilities
-// The character chosen in the character list goes into town or to the warehouse
-// (SelectedCharacter, PendingCommand).
-void GoWithChosenCharacter();
+// ---- the warehouse, the elder, the king and the academy
+// The chosen character goes to the warehouse: its list and the character's equipment open
+// (SelectedCharacter, ListPosition).
+void OpenWarehouse();
+// The warehouse's windows: the place banner (52) without a keeper, the list (53), the
+// equipment (54) and the magic line (55).
+void HandleWarehouseWindows();
+// The king's audience room has no menu: the audience starts when the talk window has opened.
+void StartAudience();
 // The elder renames the chosen item with the name entered on the grid (its glyphs, ended by 0xFFFF).
 void ApplyItemRename(const uint16_t* glyphs);
-void FacilityTalkIdle();
-void HandleTownVisitWindows();
-void HandleWeaponShopWindows();
-void HandleMedicineWindows();
-void HandleTempleWindows();
 void HandleElderWindows();
-void HandleDojoWindows();
 void HandleAcademyWindows();
 
 // ---- after an adventure

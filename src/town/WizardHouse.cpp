@@ -10,9 +10,8 @@
 #include "gamedata/Prices.h"
 #include "gamedata/Roster.h"
 #include "gamedata/SavedState.h"
-#include "gamedata/SlotRefill.h"
 #include "sound/SoundEffects.h"
-#include "town/KeeperTalk.h"
+#include "town/FacilityKit.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
 #include "town/StatusWindow.h"
@@ -27,9 +26,7 @@
 uint32_t WizardAction = kEnchant;
 uint8_t PlanetDraft[kPlanetCount] = {};
 uint32_t PlanetsChosen = 0;
-int32_t WizardQuote = 0;
 uint32_t YearsNeeded = 0;
-uint32_t RevivalTarget = 0;
 int32_t RevivalRate = 0;
 uint32_t RevivalEffect = 0;
 
@@ -72,6 +69,16 @@ constexpr RevivalChance kRevivalTable[3][4] = {
 
 int32_t modifier = 0;  // the visitor's, taken with each menu choice
 
+// Up to three plain lines in the talk window or on a message page.
+void KeeperSays(const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
+    ShowTalk(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
+             line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal);
+}
+void KeeperPage(uint32_t page, const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
+    SetMessagePage(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
+                   line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal, page);
+}
+
 void Close(WindowId id) { Windows[id].flags |= kWindowClosing; }
 void DropMenuFlag(WindowId id) { Windows[id].flags = static_cast<uint16_t>(Windows[id].flags & ~kWindowIsMenu); }
 
@@ -113,13 +120,13 @@ void AskLiftCurse(const CharacterRecord& visitor) {
         SayAnythingElse(true, 0);
         return;
     }
-    WizardQuote = QuotePrice(kCurseCost, modifier);
-    TalkLines::Talk()
+    QuotedPrice = BuyingPrice(kCurseCost, modifier);
+    TalkLines()
         .Text("費用は", kAttrNormal, 0, 0)
-        .Number(WizardQuote, 2, 3, 0)
+        .Number(QuotedPrice, 2, kAttrHeading, 3, 0)
         .Text("ＧＯＬＤ", kAttrNormal, 5, 0)
         .Text("かかりますがよろしいですか？", kAttrNormal, 0, 1)
-        .Finish();
+        .Show();
     OpenRequestWindow();
 }
 
@@ -145,13 +152,13 @@ void AskReturn(CharacterRecord& visitor) {
     // The years count on below zero once they are over.
     const int32_t years = Saved.commissionYears[slot - 1];
     if (years > 0) {
-        TalkLines::Talk()
+        TalkLines()
             .Text("魔法をかけ終わるまで", kAttrNormal, 0, 0)
             .Text("あと", kAttrNormal, 0, 1)
-            .Number(years, 2, 2, 1)
+            .Number(years, 2, kAttrHeading, 2, 1)
             .Text("年かかりますが、", kAttrNormal, 4, 1)
             .Text("それでも返すのですか？", kAttrNormal, 0, 2)
-            .Finish();
+            .Show();
         OpenRequestWindow();
         return;
     }
@@ -164,7 +171,7 @@ void AskReturn(CharacterRecord& visitor) {
 
 void MenuChosen(int32_t value) {
     CharacterRecord& visitor = Visitor();
-    modifier = VisitorModifier();
+    modifier = PriceModifierOf(visitor);
     if (value == kValueBack) {
         SayGoodbye();
         return;
@@ -232,7 +239,7 @@ void ItemChosen(int32_t value) {
     if (value < 0 || value >= static_cast<int32_t>(kItemSlots)) return;
     const uint32_t slot = ItemListSlots[value];
     if (visitor.commissionSlot != 0 || slot >= kItemSlots || visitor.items[slot].Empty()) return;
-    ChosenIndex = slot;
+    ChosenIndex = static_cast<int32_t>(slot);
     FillSheet();
     OpenWindow(Sheet(), kWindowEnchantSheet,
                {.column = 1, .row = 20, .width = 9, .height = 3, .kind = WindowKind::Display, .horizontal = true});
@@ -243,7 +250,7 @@ void ItemChosen(int32_t value) {
 
 void SheetOpened() {
     PlanetsChosen = 0;
-    WizardQuote = 0;
+    QuotedPrice = 0;
     FillPlanetMenu();
     if ((Visitor().flags & kFlagStars) != 0) {
         FillPlanetValues();
@@ -255,15 +262,15 @@ void SheetOpened() {
 }
 
 void QuoteEnchantment() {
-    TalkLines::Talk()
+    TalkLines()
         .Text("費用として", kAttrNormal, 0, 0)
-        .Number(WizardQuote, 5, 5, 0)
+        .Number(QuotedPrice, 5, kAttrHeading, 5, 0)
         .Text("ＧＯＬＤ", kAttrNormal, 10, 0)
         .Text("所要年数", kAttrNormal, 0, 1)
-        .Number(YearsNeeded, 2, 4, 1)
+        .Number(YearsNeeded, 2, kAttrHeading, 4, 1)
         .Text("年ほど", kAttrNormal, 6, 1)
         .Text("かかりますがよろしいですか？", kAttrNormal, 0, 2)
-        .Finish();
+        .Show();
     OpenRequestWindow();
     DropMenuFlag(kWindowPlanets);
     ClearHighlights(kWindowPlanets);
@@ -277,7 +284,7 @@ void PlanetChosen(uint32_t planet) {
     if (PlanetsChosen < kMostPlanets) planets.glyph[PlanetsChosen] = glyph[0];
     uint32_t sum = 0;
     for (uint8_t v : PlanetDraft) sum += v;
-    WizardQuote = QuotePrice(int64_t{WizardQuote} + QuotePrice((sum + 1) * 10, modifier), 0);
+    QuotedPrice = BuyingPrice(int64_t{QuotedPrice} + BuyingPrice((sum + 1) * 10, modifier), 0);
     AddPlanet(PlanetDraft, planet);
     if (PlanetsChosen == 0) {
         YearsNeeded = modifier <= -kKeeperGood ? 5 : (modifier >= kKeeperGood ? 1 : 3);
@@ -286,7 +293,7 @@ void PlanetChosen(uint32_t planet) {
     }
     MenuItem* sheet = Sheet();
     SetMenuItem(sheet[kSheetCost], TalkText("　"), kAttrHeading, 0, 1, kValueNone);
-    SetNumberItem(sheet[kSheetCost], WizardQuote > 99999 ? 99999 : WizardQuote, 5, false);
+    SetNumberItem(sheet[kSheetCost], QuotedPrice > 99999 ? 99999 : QuotedPrice, 5, false);
     SetNumberItem(sheet[kSheetYears], static_cast<int32_t>(YearsNeeded > 99 ? 99 : YearsNeeded), 2, false);
     MarkWindowForRedraw(kWindowEnchantSheet, 0);
     ++PlanetsChosen;
@@ -313,15 +320,15 @@ void PlanetMenuChosen(int32_t value) {
 // Paid: the item gets its new planet values and waits at the wizard's in the first free
 // commission slot; with all ten taken it stays with its owner as it is now.
 void Enchant(CharacterRecord& visitor) {
-    TalkLines::Talk()
+    TalkLines()
         .Text("わかりました。", kAttrNormal, 0, 0)
         .Text("それでは", kAttrNormal, 0, 1)
-        .Number(YearsNeeded, 2, 4, 1)
+        .Number(YearsNeeded, 2, kAttrHeading, 4, 1)
         .Text("年後に", kAttrNormal, 6, 1)
         .Text("またおいでください。", kAttrNormal, 0, 2)
-        .Finish();
+        .Show();
     SayAnythingElse(true, 0);
-    const uint32_t slot = ChosenIndex < kItemSlots ? ChosenIndex : 0;
+    const uint32_t slot = ChosenIndex >= 0 && ChosenIndex < static_cast<int32_t>(kItemSlots) ? static_cast<uint32_t>(ChosenIndex) : 0;
     ItemRecord& item = visitor.items[slot];
     std::memcpy(item.planets, PlanetDraft, kPlanetCount);
     for (uint32_t c = 0; c < kCommissionSlots; ++c) {
@@ -360,16 +367,16 @@ void AskRevivalOf(int32_t row) {
     const RevivalChance chance = RevivalChanceOf(dead.AgeStage(), dead.yearsSinceDeath);
     RevivalRate = chance.rate;
     RevivalEffect = chance.effect;
-    WizardQuote = QuotePrice(RevivalCost(dead.level, dead.yearsSinceDeath), KrmWithEquipment(dead));
-    TalkLines::Talk()
+    QuotedPrice = BuyingPrice(RevivalCost(dead.level, dead.yearsSinceDeath), KrmWithEquipment(dead));
+    TalkLines()
         .Text("復活の成功率は", kAttrNormal, 0, 0)
-        .Number(RevivalRate, 3, 7, 0)
+        .Number(RevivalRate, 3, kAttrHeading, 7, 0)
         .Text("％で", kAttrNormal, 10, 0)
         .Text("費用は", kAttrNormal, 0, 1)
-        .Number(WizardQuote, 5, 3, 1)
+        .Number(QuotedPrice, 5, kAttrHeading, 3, 1)
         .Text("ＧＯＬＤ", kAttrNormal, 8, 1)
         .Text("になりますがよろしいですか？", kAttrNormal, 0, 2)
-        .Finish();
+        .Show();
     OpenRequestWindow();
 }
 
@@ -382,11 +389,11 @@ bool SideEffect(CharacterRecord& record, uint32_t effect) {
                 if (record.stats[k] > record.stats[highest]) highest = k;
             }
             if (record.stats[highest] > -static_cast<int32_t>(record.statMax)) --record.stats[highest];
-            TalkLines::Page(1)
+            TalkLines()
                 .Text(kStatLines[highest], kAttrNormal, 0, 0)
                 .Text("１下がって", kAttrNormal, 4, 0)
                 .Text("しまいました。", kAttrNormal, 0, 1)
-                .Finish();
+                .SetPage(1);
             return true;
         }
         case 2:
@@ -431,14 +438,14 @@ void Revive() {
         record.hp = record.maxHp;
         record.mp = record.maxMp;
         record.yearsSinceDeath = 0;
-        TalkLines::Talk().CharacterName(record, kAttrHeading, 0, 0).Text("は復活しました。", kAttrNormal, 0, 1).Finish();
+        TalkLines().Name(record, kAttrHeading, 0, 0).Text("は復活しました。", kAttrNormal, 0, 1).Show();
         if (RevivalEffect != 0) {
             KeeperPage(0, "復活の魔法の副作用で");
             nextPage = SideEffect(record, RevivalEffect) ? 2 : 1;
         }
     } else {
         // The page keeps its own copy of the name before the character is gone.
-        TalkLines::Page(0).CharacterName(record, kAttrNormal, 0, 0).Text("の体は灰になりました。", kAttrNormal, 0, 1).Finish();
+        TalkLines().Name(record, kAttrNormal, 0, 0).Text("の体は灰になりました。", kAttrNormal, 0, 1).SetPage(0);
         DeleteCharacter(target);
         KeeperSays("復活に失敗しました。");
         nextPage = 1;
@@ -487,13 +494,13 @@ void Accepted() {
         SayAnythingElse(true, 0);
         return;
     }
-    if (static_cast<int64_t>(visitor.gold) < WizardQuote) {
+    if (static_cast<int64_t>(visitor.gold) < QuotedPrice) {
         SayNotEnoughMoney(false, 0);
         if (WizardAction == kEnchant) KeeperPage(0, "魔法をかける持ち物を", "お決めください。");
         else SayAnythingElse(true, 0);
         return;
     }
-    PayGold(visitor, WizardQuote);
+    if (!PayGold(visitor, QuotedPrice)) return;
     switch (WizardAction) {
         case kEnchant: Enchant(visitor); break;
         case kLiftCurse: LiftCurse(visitor); break;

@@ -14,12 +14,10 @@ extern uint32_t WizardAction;
 // were chosen (at most nine), the price so far and the years the wizard needs.
 extern uint8_t PlanetDraft[kPlanetCount];
 extern uint32_t PlanetsChosen;
-extern int32_t WizardQuote;
 extern uint32_t YearsNeeded;
 
-// The revival asked for: the dead character (roster index), its chance in percent and the side
-// effect it brings (0 none, 1..6).
-extern uint32_t RevivalTarget;
+// The revival asked for (of RevivalTarget): its chance in percent and the side effect it brings
+// (0 none, 1..6).
 extern int32_t RevivalRate;
 extern uint32_t RevivalEffect;
 

@@ -1,22 +1,21 @@
 // The wizard's house: enchanting, curses, revival and commissions, through its windows.
 #include <cstring>
 
-#include "CharacterTestSupport.h"
+#include "FacilityTestSupport.h"
 #include "gamedata/ItemMagic.h"
 #include "gamedata/PassYears.h"
 #include "gamedata/SavedState.h"
-#include "town/KeeperTalk.h"
+#include "town/FacilityKit.h"
 #include "town/WizardHouse.h"
 
 namespace {
 
 using namespace towntest;
 
-class WizardTest : public CharacterTest {
+class WizardTest : public FacilityTest {
 protected:
     void SetUp() override {
-        CharacterTest::SetUp();
-        StartEffects();
+        FacilityTest::SetUp();
         platform::headless::SetLocalTime({.year = 2026, .month = 12, .day = 18, .hour = 2});
     }
     // A visitor with gold and a plain sword in its weapon slot.
@@ -29,18 +28,9 @@ protected:
         v.items[0].raceMask = 15;
         return v;
     }
-    // The visitor stands in the wizard's house before the menu, the talk window below it.
-    void Enter(uint32_t frame = 0) {
-        SelectedCharacter = 0;
-        CurrentFacility = kFacilityWizard;
-        KeeperFrame = frame;
-        KeeperPictureShown = 1;
-        OpenWindow(TalkItems, kWindowTalk,
-                   {.column = 12, .row = 20, .width = 14, .height = 3, .kind = WindowKind::Display, .horizontal = true});
-        SettleOn(kWindowTalk);
-        OpenWindow(TownMenuList(kWindowWizard), kWindowWizard,
-                   {.column = 28, .row = 7, .width = 10, .height = 5, .columns = 1, .rows = 5});
-        SettleOn(kWindowWizard);
+    // The first character goes into town and into the wizard's house.
+    void Enter() {
+        Visit(0, kFacilityWizard, kWindowWizard);
         PlayedEffects();
     }
     // Enchant: the first listed item, then the planets by number; ends on the request window.
@@ -91,13 +81,12 @@ TEST_F(WizardTest, PlanetsMixPriceAndTimeTheEnchantment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.planets));
-        Saved.rosterCount = 0;
-        ResetTownWindows();
+        Restart();
         AddVisitor().stats[kStatKrm] = c.krm;
         Enter();
         Quote(c.planets);
         EXPECT_EQ(std::vector<uint8_t>(PlanetDraft, PlanetDraft + 7), std::vector<uint8_t>(c.values.begin(), c.values.end()));
-        EXPECT_EQ(WizardQuote, c.price);
+        EXPECT_EQ(QuotedPrice, c.price);
         EXPECT_EQ(YearsNeeded, c.years);
         EXPECT_EQ(PlanetsChosen, c.planets.size());
     }
@@ -280,10 +269,10 @@ TEST_F(WizardTest, TheRevivalTableAndItsCost) {
     EXPECT_EQ(RevivalCost(9, 3), 400);
     EXPECT_EQ(RevivalCost(99, 29), 30000);
     EXPECT_EQ(RevivalCost(0xFFFFFFFFu, 0xFFFFFFFFu), 30000);
-    EXPECT_EQ(QuotePrice(400, 20), 320);
-    EXPECT_EQ(QuotePrice(400, -10), 480);
-    EXPECT_EQ(QuotePrice(RevivalCost(5, 10), 15), 561);
-    EXPECT_EQ(QuotePrice(10, 110), 0);
+    EXPECT_EQ(BuyingPrice(400, 20), 320);
+    EXPECT_EQ(BuyingPrice(400, -10), 480);
+    EXPECT_EQ(BuyingPrice(RevivalCost(5, 10), 15), 561);
+    EXPECT_EQ(BuyingPrice(10, 110), 0);
 }
 
 class RevivalTest : public WizardTest {
@@ -327,8 +316,7 @@ TEST_F(RevivalTest, ARevivalThatSucceedsBringsItsSideEffect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page1);
-        Saved.rosterCount = 0;
-        ResetTownWindows();
+        Restart();
         CharacterRecord& dead = AddDead(c.stage, c.years);
         dead.stats[kStatStr] = 4;
         dead.stats[kStatDex] = 4;
@@ -358,8 +346,7 @@ TEST_F(RevivalTest, TheSideEffectsChangeTheRecordAsTheySay) {
     EXPECT_EQ(dead.stats[kStatDex], 5);
     EXPECT_EQ(Page(1, 0), "ＩＮＴが");
 
-    Saved.rosterCount = 0;
-    ResetTownWindows();
+    Restart();
     CharacterRecord& adult = AddDead(1, 20);  // an adult FIGHTER of 50 becomes 40, still adult
     adult.portrait = 1;
     adult.age = 49;
@@ -369,8 +356,7 @@ TEST_F(RevivalTest, TheSideEffectsChangeTheRecordAsTheySay) {
     EXPECT_EQ(adult.age, 39u);
     EXPECT_EQ(adult.portrait, 0u);
 
-    Saved.rosterCount = 0;
-    ResetTownWindows();
+    Restart();
     CharacterRecord& old = AddDead(2, 25);
     old.lifespan = 250;
     Enter();
@@ -389,7 +375,7 @@ TEST_F(RevivalTest, AFailedRevivalTurnsTheBodyToAshAndAFreshDeathAlwaysSucceeds)
     Revive();
     EXPECT_EQ(PlayedEffects().back(), kSeRevival);
     EXPECT_EQ(Talk(0), "復活に失敗しました。");
-    EXPECT_EQ(Page(0, 0), "イ　　　　　　　　　　");
+    EXPECT_EQ(Page(0, 0), "イ");
     EXPECT_EQ(Page(0, 1), "の体は灰になりました。");
     ASSERT_EQ(Saved.rosterCount, 2u);
     EXPECT_EQ(Page(1, 0), "どなたを死の国から");
