@@ -28,6 +28,7 @@
 #include "town/MedicineShop.h"
 #include "town/MusicWindows.h"
 #include "town/Temple.h"
+#include "town/ElderHouse.h"
 #include "town/TownPending.h"
 #include "town/TownVisit.h"
 #include "town/WeaponShop.h"

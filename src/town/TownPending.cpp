@@ -5,9 +5,6 @@ void OpenWarehouse() {}
 void HandleWarehouseWindows() {}
 
 // PENDING: the elder, the king's audience and the academy are not built yet.
-void StartAudience() {}
-void ApplyItemRename(const uint16_t* /*glyphs*/) {}
-void HandleElderWindows() {}
 void HandleAcademyWindows() {}
 
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.

@@ -11,11 +11,6 @@ void OpenWarehouse();
 // The warehouse's windows: the place banner (52) without a keeper, the list (53), the
 // equipment (54) and the magic line (55).
 void HandleWarehouseWindows();
-// The king's audience room has no menu: the audience starts when the talk window has opened.
-void StartAudience();
-// The elder renames the chosen item with the name entered on the grid (its glyphs, ended by 0xFFFF).
-void ApplyItemRename(const uint16_t* glyphs);
-void HandleElderWindows();
 void HandleAcademyWindows();
 
 // ---- after an adventure

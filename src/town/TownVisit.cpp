@@ -9,6 +9,7 @@
 #include "town/PartyForming.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
+#include "town/KingsAudience.h"
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

@@ -173,7 +173,7 @@ void MenuChosen(int32_t value) {
     CharacterRecord& visitor = Visitor();
     modifier = PriceModifierOf(visitor);
     if (value == kValueBack) {
-        SayGoodbye();
+        SayFarewell();
         return;
     }
     if (value < 0 || value > static_cast<int32_t>(kReturnCommission)) return;
