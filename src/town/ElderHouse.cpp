@@ -12,6 +12,7 @@
 #include "town/Creation.h"
 #include "town/FacilityKit.h"
 #include "town/NameEntry.h"
+#include "town/SpellTexts.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
 #include "town/TownState.h"
@@ -35,13 +36,6 @@ constexpr uint32_t kNameCellsMost = 11;
 
 const char* const kStatLines[kStatCount] = {"ＳＴＲが", "ＩＮＴが", "ＰＲＴが", "ＭＧＲが",
                                             "ＶＩＴが", "ＤＥＸが", "ＫＲＭが"};
-// Element bits of a spell, in the order the elder names them.
-struct Element {
-    uint8_t bit;
-    const char* letter;
-};
-constexpr Element kElements[6] = {{32, "魔"}, {1, "地"}, {2, "火"}, {4, "水"}, {8, "風"}, {16, "霊"}};
-
 constexpr const char* kEffect = "効果がある薬じゃの。";
 constexpr const char* kAble = "ことができる薬じゃの。";
 const char* const kMedicineNotes[kMixtures][2] = {
@@ -93,29 +87,9 @@ const char* AppraisalPrompt() {
 }
 void AppraisalPromptPage(uint32_t page) { Page(page, AppraisalPrompt()); }
 
-std::string Trimmed(const char* sjis, size_t bytes) {
-    size_t length = strnlen(sjis, bytes) & ~size_t{1};
-    while (length >= 2 && static_cast<uint8_t>(sjis[length - 2]) == 0x81 && static_cast<uint8_t>(sjis[length - 1]) == 0x40) {
-        length -= 2;
-    }
-    return std::string(sjis, length);
-}
-
-std::string SpellNameOf(uint32_t spell) {
-    return Trimmed(ItemMagicTable()[spell & kSpellBits].name, sizeof(ItemMagicRecord::name));
-}
-
-std::string ElementLetters(uint8_t elements) {
-    std::string utf8;
-    for (const Element& e : kElements) {
-        if (elements & e.bit) utf8 += e.letter;
-    }
-    return Sjis(utf8);
-}
-
 // "有効元素は" + the letters (243) + "じゃ。" on a row.
 void ElementsRow(TalkLines& lines, uint8_t elements, int32_t row) {
-    const std::string letters = ElementLetters(elements);
+    const std::string letters = Sjis(ElementLetters(elements));
     lines.Text("有効元素は", kAttrNormal, 0, row).Sjis(letters, kAttrHerb, 5, row).Text("じゃ。", kAttrNormal, 5 + SjisCells(letters), row);
 }
 
@@ -160,7 +134,7 @@ void TellPlanets(const ItemRecord& item) {
     const uint32_t spell = item.magic & kSpellBits;
     if (spell != 0) {
         TalkLines magic;
-        magic.Text("また、", kAttrNormal, 0, 0).Sjis(SpellNameOf(spell), kAttrHeading, 3, 0);
+        magic.Text("また、", kAttrNormal, 0, 0).Sjis(SpellNameSjis(spell), kAttrHeading, 3, 0);
         magic.Text("の魔法を使うことができる。", kAttrNormal, 0, 1);
         if (item.spellParam2 != 0) ElementsRow(magic, item.spellParam2, 2);
         magic.SetPage(page++);
@@ -176,7 +150,7 @@ void TellPlanets(const ItemRecord& item) {
             .SetPage(page++);
         TalkLines()
             .Text("その魔力を引き出せば、", kAttrNormal, 0, 0)
-            .Sjis(SpellNameOf(pattern), kAttrHeading, 0, 1)
+            .Sjis(SpellNameSjis(pattern), kAttrHeading, 0, 1)
             .Text("の魔法を使うことができるぞ。", kAttrNormal, 0, 2)
             .SetPage(page++);
         TalkLines()
@@ -205,7 +179,7 @@ void Appraise(const ItemRecord& item) {
                  TalkText(kMedicineNotes[mixture][1]), kAttrNormal);
     } else if (item.slotType != kMedicineType && spell != 0) {
         TalkLines talk;
-        talk.Sjis(SpellNameOf(spell), kAttrHeading, 0, 0).Text("の魔法を使うことができる。", kAttrNormal, 0, 1);
+        talk.Sjis(SpellNameSjis(spell), kAttrHeading, 0, 0).Text("の魔法を使うことができる。", kAttrNormal, 0, 1);
         if (item.spellParam2 != 0) ElementsRow(talk, item.spellParam2, 2);
         talk.Show();
     } else {
@@ -240,7 +214,7 @@ void MenuChosen(int32_t value) {
 
 void OpenRenameLine(const ItemRecord& item) {
     MenuItem* line = TownMenuList(kWindowNameLine);
-    const std::string name = Trimmed(item.name, sizeof item.name);
+    const std::string name = TrimmedItemName(item);
     // The leading blank sits one cell to the left, so that the name starts in the first cell.
     SetMenuItem(line[0], MenuText(Sjis("　") + name), kAttrNormal, -1, 0, kValueNone);
     const uint32_t cells = line[0].count - 1;

@@ -25,6 +25,7 @@
 #include "town/SystemWindows.h"
 #include "town/Dojo.h"
 #include "town/JobWindows.h"
+#include "town/MagicAcademy.h"
 #include "town/MedicineShop.h"
 #include "town/MusicWindows.h"
 #include "town/Temple.h"

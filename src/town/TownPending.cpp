@@ -4,9 +4,6 @@
 void OpenWarehouse() {}
 void HandleWarehouseWindows() {}
 
-// PENDING: the elder, the king's audience and the academy are not built yet.
-void HandleAcademyWindows() {}
-
 // PENDING: the inn after an adventure is not built yet: nothing is exchanged, shared or left.
 void OpenInnItemsWindow() {}
 const char* OfferedItemName() { return ""; }

@@ -1,17 +1,16 @@
 #pragma once
-// Town operations that later parts of the town build: the warehouse, the elder, the king and the
-// academy, and the inn after an adventure. Until they are built each one here does nothing and
+// Town operations that later parts of the town build: the warehouse and the inn after an
+// adventure. Until they are built each one here does nothing and
 // returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
 
-// ---- the warehouse, the elder, the king and the academy
+// ---- the warehouse
 // The chosen character goes to the warehouse: its list and the character's equipment open
 // (SelectedCharacter, ListPosition).
 void OpenWarehouse();
 // The warehouse's windows: the place banner (52) without a keeper, the list (53), the
 // equipment (54) and the magic line (55).
 void HandleWarehouseWindows();
-void HandleAcademyWindows();
 
 // ---- after an adventure
 void OpenInnItemsWindow();
