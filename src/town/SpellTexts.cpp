@@ -10,6 +10,7 @@
 #include "town/WizardHouse.h"
 
 const char* const kUnwrittenSpellEffect = "（この魔法の説明は未記入）";
+const char* const kUnwrittenMakingOrder = "（未記入）";
 
 namespace {
 
@@ -121,7 +122,9 @@ const char* SpellKindText(uint32_t spell) {
 std::string SpellMakingOrder(uint32_t spell) {
     if (SpellKindOf(spell) == kNoSpell) return "";
     const KnownText* known = Known(spell);
-    return known != nullptr ? known->order : ShortestOrders()[spell];
+    if (known != nullptr) return known->order;
+    const std::string& shortest = ShortestOrders()[spell];
+    return shortest.empty() ? kUnwrittenMakingOrder : shortest;
 }
 
 std::string SpellNameSjis(uint32_t spell) {

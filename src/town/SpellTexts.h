@@ -18,7 +18,9 @@ SpellKind SpellKindOf(uint32_t spell);
 const char* SpellKindText(uint32_t spell);
 // One order in which the planets added at the wizard's house make the spell, as planet letters
 // (UTF-8): the game's own where it is known, otherwise the shortest order the planets' mixing
-// allows. Empty for numbers without a spell.
+// allows from a blank item. A spell no order makes from a blank item (ＳＬＥＥＰ, 38) gets the
+// placeholder kUnwrittenMakingOrder. Empty for numbers without a spell.
+extern const char* const kUnwrittenMakingOrder;
 std::string SpellMakingOrder(uint32_t spell);
 // The spell's name in Shift-JIS without the full-width spaces that pad it.
 std::string SpellNameSjis(uint32_t spell);
