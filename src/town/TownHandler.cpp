@@ -167,14 +167,24 @@ bool CloseEmptyList() {
     return true;
 }
 
+// The years notice first; once it is put away, the report of what the years did (remembered by
+// the passing of years) opens with its pages.
 bool AnnounceYears() {
-    if (WindowStackDepth != 1 || YearsToAnnounce == 0) {
+    if (WindowStackDepth != 1) {
         return false;
     }
-    OpenWindow(YearWindowItems, kWindowYearReport,
-               {.column = 13, .row = 6, .width = 12, .height = 1, .kind = WindowKind::Display});
-    YearsToAnnounce = 0;
-    PlaySe(kSeChime, true);
+    if (YearsToAnnounce != 0) {
+        OpenWindow(YearWindowItems, kWindowYearReport,
+                   {.column = 13, .row = 6, .width = 12, .height = 1, .kind = WindowKind::Display});
+        YearsToAnnounce = 0;
+        PlaySe(kSeChime, true);
+        return true;
+    }
+    if (!ReopenRememberedWindow()) {
+        return false;
+    }
+    EmptyPage(YearReportPage);
+    YearReportPage = 0;
     return true;
 }
 

@@ -128,4 +128,23 @@ TEST_F(JobWindowsTest, TheYearCountStaysWithinOneAndAHundredAndTheYearsPass) {
     EXPECT_EQ(WindowStackDepth, 1u);
 }
 
+TEST_F(JobWindowsTest, AfterTheYearsNoticeTheReportOfWhatTheYearsDidIsRead) {
+    CharacterRecord& a = Add("ア");
+    a.lifespan = 500;
+    a.job = 2;  // 傭兵 wants PRT 1: the year dismisses her
+    Choose(kCommandPassTime);
+    FramesUntil(kWindowPassTime);
+    Click(0);
+    FramesUntil(kWindowYearReport);
+    PressKey(platform::Key::Enter);
+    FramesUntil(kWindowTalk);
+    EXPECT_EQ(a.job, kNoJob);
+    EXPECT_EQ(Shown(TalkItems[1]), "は現在の職業を解雇されて");
+    EXPECT_NE(SubState & kSubStateMessage, 0);
+    PressKey(platform::Key::Enter);
+    FramesUntil(kWindowMainMenu);
+    EXPECT_EQ(WindowStackDepth, 1u);
+    EXPECT_FALSE(ReopenWindowPending());
+}
+
 }  // namespace
