@@ -77,15 +77,10 @@ constexpr WindowPlacement kAwakenPlacement{.column = 28, .row = 21, .width = 8, 
 
 int32_t modifier = 0;
 
-void Page(uint32_t page, const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
-    SetMessagePage(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
-                   line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal, page);
-}
-
 const char* AppraisalPrompt() {
     return ByMood("どの持ち物を調べるかね？", "どの持ち物を調べるかの？", "どの持ち物を調べるんじゃ？");
 }
-void AppraisalPromptPage(uint32_t page) { Page(page, AppraisalPrompt()); }
+void AppraisalPromptPage(uint32_t page) { PageLines(page, AppraisalPrompt()); }
 
 // "有効元素は" + the letters (243) + "じゃ。" on a row.
 void ElementsRow(TalkLines& lines, uint8_t elements, int32_t row) {
@@ -106,11 +101,11 @@ uint32_t Pattern(const ItemRecord& item) {
     return pattern;
 }
 
-void Plain() { ShowTalk(TalkText("…ふむ、"), kAttrNormal, TalkText("一見して特に変わった所は"), kAttrNormal, TalkText("無いようじゃのう。"), kAttrNormal); }
+void Plain() { SayLines("…ふむ、", "一見して特に変わった所は", "無いようじゃのう。"); }
 
 // The planet digits, the stat lines, the spell and perhaps the hidden spell's offer, on pages.
 void TellPlanets(const ItemRecord& item) {
-    ShowTalk(TalkText("かけられている魔法の数は…"), kAttrNormal, kNoTalkText, 0, kNoTalkText, 0);
+    SayLines("かけられている魔法の数は…");
     TalkLines digits;
     digits.Text("火水木月太金土", kAttrNormal, 0, 0);
     for (uint32_t k = 0; k < kPlanetCount; ++k) digits.Number(item.planets[k], 1, kAttrHeading, static_cast<int32_t>(k), 1);
@@ -142,7 +137,7 @@ void TellPlanets(const ItemRecord& item) {
     const uint32_t pattern = Pattern(item);
     if (pattern != spell && ItemMagicTable()[pattern].name[0] != 0) {
         QuotedPrice = BuyingPrice(int64_t{PlanetSumPlusOne} * 100, modifier);
-        Page(page++, "むっ、これは…！！", "力を感じる。");
+        PageLines(page++, "むっ、これは…！！", "力を感じる。");
         TalkLines()
             .Sjis(TrimmedItemName(item), kAttrHeading, 0, 0)
             .Text("には、大いなる力が", kAttrNormal, 0, 1)
@@ -162,7 +157,7 @@ void TellPlanets(const ItemRecord& item) {
         RememberWindowForReopen(TownMenuList(kWindowRequest), kWindowAwakenSpell, kAwakenPlacement);
         return;
     }
-    if (spell == 0) Page(page++, "…ふむ、", "一見して特に変わった所は", "無いようじゃのう。");
+    if (spell == 0) PageLines(page++, "…ふむ、", "一見して特に変わった所は", "無いようじゃのう。");
     AppraisalPromptPage(page);
 }
 
@@ -175,8 +170,7 @@ void Appraise(const ItemRecord& item) {
     // Scenario items are of the medicine type too: only a mixture number has a note.
     const uint32_t mixture = item.spellMpCost;
     if (item.slotType == kMedicineType && mixture > 0 && mixture < kMixtures) {
-        ShowTalk(TalkText("…ふむ、"), kAttrNormal, TalkText(kMedicineNotes[mixture][0]), kAttrNormal,
-                 TalkText(kMedicineNotes[mixture][1]), kAttrNormal);
+        SayLines("…ふむ、", kMedicineNotes[mixture][0], kMedicineNotes[mixture][1]);
     } else if (item.slotType != kMedicineType && spell != 0) {
         TalkLines talk;
         talk.Sjis(SpellNameSjis(spell), kAttrHeading, 0, 0).Text("の魔法を使うことができる。", kAttrNormal, 0, 1);
@@ -201,14 +195,12 @@ void MenuChosen(int32_t value) {
     FacilityAction = static_cast<uint32_t>(value);
     if (BuildItemList(visitor, false) == 0) {
         PlaySe(kSeRefusal, false);
-        ShowTalk(TalkText(KeeperFrame == 1 ? "装備がないようじゃの？" : "装備がないようじゃが？"), kAttrNormal, kNoTalkText, 0,
-                 kNoTalkText, 0);
+        SayLines(KeeperFrame == 1 ? "装備がないようじゃの？" : "装備がないようじゃが？");
         SayAnythingElse(true, 0);
     } else if (FacilityAction == kAppraise) {
-        ShowTalk(TalkText(AppraisalPrompt()), kAttrNormal, kNoTalkText, 0, kNoTalkText, 0);
+        SayLines(AppraisalPrompt());
     } else {
-        ShowTalk(TalkText(ByMood("どの持ち物を変えるかね？", "どの持ち物を変えるかの？", "どの持ち物を変えるんじゃ？")),
-                 kAttrNormal, kNoTalkText, 0, kNoTalkText, 0);
+        SayLines(ByMood("どの持ち物を変えるかね？", "どの持ち物を変えるかの？", "どの持ち物を変えるんじゃ？"));
     }
 }
 
@@ -275,11 +267,9 @@ void Answered(WindowId window, int32_t value) {
         } else {
             RecomputeItemMagic(visitor, static_cast<uint32_t>(ChosenIndex));
             if (KeeperFrame == 2) {
-                ShowTalk(TalkText("では、望み通りの物を渡そう。"), kAttrNormal, TalkText("大事にするがよい。"), kAttrNormal,
-                         kNoTalkText, 0);
+                SayLines("では、望み通りの物を渡そう。", "大事にするがよい。");
             } else {
-                ShowTalk(TalkText("では、お望み通りの物を"), kAttrNormal, TalkText("お渡ししよう。"), kAttrNormal,
-                         TalkText("大事になされよ。"), kAttrNormal);
+                SayLines("では、お望み通りの物を", "お渡ししよう。", "大事になされよ。");
             }
             AppraisalPromptPage(0);
         }
@@ -328,5 +318,5 @@ void ApplyItemRename(const uint16_t* glyphs) {
     if (RenameRow < kItemSlots) TownMenuList(kWindowItemList)[RenameRow].highlight = 1;
     ItemRenameMode = 0;
     // Whatever the elder's mood, this is how he asks again.
-    ShowTalk(TalkText("どの持ち物を変えるかね？"), kAttrNormal, kNoTalkText, 0, kNoTalkText, 0);
+    SayLines("どの持ち物を変えるかね？");
 }

@@ -33,11 +33,6 @@ const Skill kSkills[8] = {
     {"フロート", "ダメージ床の影響を軽減"},  {"ＥＸＰゲイン", "一定確率で取得経験値アップ"},
 };
 
-void Page(uint32_t page, const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
-    SetMessagePage(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
-                   line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal, page);
-}
-
 void Farewell() {
     AudienceDone = 0;
     if (AudienceLevel >= kSilentFarewellLevel) {
@@ -50,10 +45,9 @@ void Farewell() {
 }
 
 void BeyondTheLimit() {
-    ShowTalk(TalkText("誉れ高き勇者よ。"), kAttrNormal, TalkText("すでにそなたの力は"), kAttrNormal,
-             TalkText("限界を超えようとしておる。"), kAttrNormal);
-    Page(0, "残念じゃが、これ以上の", "レベルアップは必要ないと", "思われる。");
-    Page(1, "これからは若い者たちを", "鍛えてやるのじゃ。");
+    SayLines("誉れ高き勇者よ。", "すでにそなたの力は", "限界を超えようとしておる。");
+    PageLines(0, "残念じゃが、これ以上の", "レベルアップは必要ないと", "思われる。");
+    PageLines(1, "これからは若い者たちを", "鍛えてやるのじゃ。");
     EmptyPage(2);
     AudienceDone = 1;
 }
@@ -78,9 +72,8 @@ int32_t SkillFor(const CharacterRecord& record) {
 
 void LevelUp(CharacterRecord& record, uint32_t need) {
     record.exp -= need;
-    ShowTalk(TalkText("誉れ高き勇者よ！"), kAttrNormal, TalkText("充分な経験を"), kAttrNormal,
-             TalkText("積んだようじゃな。"), kAttrNormal);
-    Page(0, "そなたに", "さらなる力を与えよう…");
+    SayLines("誉れ高き勇者よ！", "充分な経験を", "積んだようじゃな。");
+    PageLines(0, "そなたに", "さらなる力を与えよう…");
     ++record.level;
     record.maxHp = record.maxHp + kHpStep > kHpMost ? kHpMost : record.maxHp + kHpStep;
     record.hp = record.maxHp;

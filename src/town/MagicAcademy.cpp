@@ -40,11 +40,8 @@ int32_t modifier = 0;
 uint32_t listRows = 0;  // spell rows of the kind's list: 12, 8 or 4
 
 void Lines(bool asPage, uint32_t page, const char* line1, const char* line2) {
-    if (asPage) {
-        SetMessagePage(TalkText(line1), kAttrNormal, TalkText(line2), kAttrNormal, kNoTalkText, 0, page);
-    } else {
-        ShowTalk(TalkText(line1), kAttrNormal, TalkText(line2), kAttrNormal, kNoTalkText, 0);
-    }
+    if (asPage) PageLines(page, line1, line2);
+    else SayLines(line1, line2);
 }
 
 bool Casting() { return WizardAction == kCastOnItem; }
@@ -82,8 +79,7 @@ void MenuChosen(int32_t value) {
     if (value < 0 || value > static_cast<int32_t>(kCastOnItem)) return;
     WizardAction = static_cast<uint32_t>(value);
     if (Casting() && BuildItemList(visitor, true) == 0) {
-        ShowTalk(TalkText(KeeperFrame == 2 ? "装備を持っていない様ですね。" : "装備をお持ちでない様ですね。"), kAttrNormal,
-                 kNoTalkText, 0, kNoTalkText, 0);
+        SayLines(KeeperFrame == 2 ? "装備を持っていない様ですね。" : "装備をお持ちでない様ですね。");
         SayAnythingElse(true, 0);
         return;
     }
@@ -227,7 +223,7 @@ void SpellChosen(int32_t value) {
 
 void ItemChosen(int32_t value) {
     if (value == kValueBack) {
-        ShowTalk(TalkText("かけたい魔法を"), kAttrNormal, TalkText("お選びください。"), kAttrNormal, kNoTalkText, 0);
+        SayLines("かけたい魔法を", "お選びください。");
         Close(kWindowItemList);
         return;
     }
@@ -254,7 +250,7 @@ void Cast(CharacterRecord& visitor) {
     item.magic = static_cast<uint8_t>(AcademySpell);
     const ItemMagicRecord& record = ItemMagicTable()[AcademySpell & kSpellBits];
     std::copy_n(record.bytes, kSpellBytes, SpellBytes(item));
-    ShowTalk(TalkText("はい。"), kAttrNormal, TalkText("これで魔法がかかりました。"), kAttrNormal, kNoTalkText, 0);
+    SayLines("はい。", "これで魔法がかかりました。");
     ItemPrompt(true, 0);
     // The lists close one after the other behind the request window: the menu is on top again.
     DropMenuFlag(kWindowItemList);

@@ -69,16 +69,6 @@ constexpr RevivalChance kRevivalTable[3][4] = {
 
 int32_t modifier = 0;  // the visitor's, taken with each menu choice
 
-// Up to three plain lines in the talk window or on a message page.
-void KeeperSays(const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
-    ShowTalk(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
-             line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal);
-}
-void KeeperPage(uint32_t page, const char* line1, const char* line2 = nullptr, const char* line3 = nullptr) {
-    SetMessagePage(TalkText(line1), kAttrNormal, line2 != nullptr ? TalkText(line2) : kNoTalkText, kAttrNormal,
-                   line3 != nullptr ? TalkText(line3) : kNoTalkText, kAttrNormal, page);
-}
-
 void Close(WindowId id) { Windows[id].flags |= kWindowClosing; }
 void DropMenuFlag(WindowId id) { Windows[id].flags = static_cast<uint16_t>(Windows[id].flags & ~kWindowIsMenu); }
 
@@ -89,25 +79,25 @@ void ClearHighlights(WindowId id) {
 void ChooseItemPrompt(bool asPage) {
     const char* first = KeeperFrame == 2 ? "魔法をかける持ち物を" : "どの持ち物に魔法をかけるのか";
     const char* second = KeeperFrame == 1 ? "お決めください。" : "決めてください。";
-    if (asPage) KeeperPage(0, first, second);
-    else KeeperSays(first, second);
+    if (asPage) PageLines(0, first, second);
+    else SayLines(first, second);
 }
 
 void AskWhomToRevive(bool asPage, uint32_t page) {
     const char* second = asPage && KeeperFrame == 2 ? "呼び戻しますか？" : "呼び戻しましょうか？";
-    if (asPage) KeeperPage(page, "どなたを死の国から", second);
-    else KeeperSays("どなたを死の国から", second);
+    if (asPage) PageLines(page, "どなたを死の国から", second);
+    else SayLines("どなたを死の国から", second);
 }
 
 // ---- the menu
 
 void AskEnchant(CharacterRecord& visitor) {
     if (visitor.commissionSlot != 0) {
-        KeeperSays("残念ですが、ウチではすでに", "あなたの物を預かっています。",
+        SayLines("残念ですが、ウチではすでに", "あなたの物を預かっています。",
                    KeeperFrame == 2 ? "ご遠慮ください。" : "どうかご遠慮ください。");
         SayAnythingElse(true, 0);
     } else if (BuildItemList(visitor, false) == 0) {
-        KeeperSays(KeeperFrame == 2 ? "装備を持っていない様ですね。" : "装備をお持ちでない様ですね。");
+        SayLines(KeeperFrame == 2 ? "装備を持っていない様ですね。" : "装備をお持ちでない様ですね。");
         SayAnythingElse(true, 0);
     } else {
         ChooseItemPrompt(false);
@@ -116,7 +106,7 @@ void AskEnchant(CharacterRecord& visitor) {
 
 void AskLiftCurse(const CharacterRecord& visitor) {
     if ((visitor.status & kStatusCursed) == 0) {
-        KeeperSays("あなたは呪われていませんよ。");
+        SayLines("あなたは呪われていませんよ。");
         SayAnythingElse(true, 0);
         return;
     }
@@ -132,7 +122,7 @@ void AskLiftCurse(const CharacterRecord& visitor) {
 
 void AskRevive() {
     if (OpenCharacterList(kListDead, false, true) == 0) {
-        KeeperSays("お亡くなりになっている方は", "いないようですね。");
+        SayLines("お亡くなりになっている方は", "いないようですね。");
         SayAnythingElse(true, 0);
     } else {
         AskWhomToRevive(false, 0);
@@ -145,7 +135,7 @@ void AskReturn(CharacterRecord& visitor) {
         const char* second = KeeperFrame == 1 ? "ウチではあなたの物は" : "ウチではあなたの物など";
         const char* third = KeeperFrame == 0 ? "何も預かっていませんよ。"
                             : KeeperFrame == 1 ? "何も預かっていませんが。" : "何も預かっていません。";
-        KeeperSays("何かの間違いでは？", second, third);
+        SayLines("何かの間違いでは？", second, third);
         SayAnythingElse(true, 0);
         return;
     }
@@ -164,7 +154,7 @@ void AskReturn(CharacterRecord& visitor) {
     }
     if (!ReturnCommission(visitor, slot, true)) {
         PlaySe(kSeChime, true);
-        KeeperSays("はい、", "ちゃんとお望み通りの", "魔法をかけておきましたよ。");
+        SayLines("はい、", "ちゃんとお望み通りの", "魔法をかけておきましたよ。");
     }
     SayAnythingElse(true, 0);
 }
@@ -245,7 +235,7 @@ void ItemChosen(int32_t value) {
                {.column = 1, .row = 20, .width = 9, .height = 3, .kind = WindowKind::Display, .horizontal = true});
     YearsNeeded = 0;
     std::memcpy(PlanetDraft, visitor.items[slot].planets, kPlanetCount);
-    KeeperSays(KeeperFrame == 2 ? "何の魔法をかけるんですか？" : "何の魔法をかけましょうか？");
+    SayLines(KeeperFrame == 2 ? "何の魔法をかけるんですか？" : "何の魔法をかけましょうか？");
 }
 
 void SheetOpened() {
@@ -346,7 +336,7 @@ void Enchant(CharacterRecord& visitor) {
 
 void LiftCurse(CharacterRecord& visitor) {
     visitor.status &= ~kStatusCursed;
-    KeeperSays("これでもう安心です。", "あなたにかけられた呪いは", "すべて解かれました。");
+    SayLines("これでもう安心です。", "あなたにかけられた呪いは", "すべて解かれました。");
     DrawMemberPortrait(static_cast<int>(visitor.portrait), 0, false);
     SayAnythingElse(true, 0);
 }
@@ -402,26 +392,26 @@ bool SideEffect(CharacterRecord& record, uint32_t effect) {
             const uint64_t reduced = uint64_t{record.maxHp} * kept / 100;
             record.maxHp = reduced == 0 ? 1 : static_cast<uint32_t>(reduced);
             record.hp = record.maxHp;
-            KeeperPage(1, effect == 2 ? "ＭＡＸ　ＨＰが１０％下がって" : "ＭＡＸ　ＨＰが２０％下がって", "しまいました。");
+            PageLines(1, effect == 2 ? "ＭＡＸ　ＨＰが１０％下がって" : "ＭＡＸ　ＨＰが２０％下がって", "しまいました。");
             return true;
         }
         case 4:
             // A script can leave an age below ten: it stops at 0.
             record.age = record.age > kYoungerBy ? record.age - kYoungerBy : 0;
             if (record.age < AdultAge[record.Race()] && record.AgeStage() != kStageYoung) --record.portrait;
-            KeeperPage(1, "１０才若返りました。");
+            PageLines(1, "１０才若返りました。");
             return true;
         case 5:
             for (int32_t& stat : record.stats) stat = stat < 0 ? 0 : stat;
-            KeeperPage(1, "短所が全てなくなりました。");
+            PageLines(1, "短所が全てなくなりました。");
             return true;
         case 6:
             if (record.lifespan == kAgelessLifespan) {
                 record.ageingStop = 1;
-                KeeperPage(1, "不老不死になりました。");
+                PageLines(1, "不老不死になりました。");
             } else {
                 record.lifespan = kAgelessLifespan;
-                KeeperPage(1, "寿命が２５０才になりました。");
+                PageLines(1, "寿命が２５０才になりました。");
             }
             return true;
         default: return false;
@@ -440,14 +430,14 @@ void Revive() {
         record.yearsSinceDeath = 0;
         TalkLines().Name(record, kAttrHeading, 0, 0).Text("は復活しました。", kAttrNormal, 0, 1).Show();
         if (RevivalEffect != 0) {
-            KeeperPage(0, "復活の魔法の副作用で");
+            PageLines(0, "復活の魔法の副作用で");
             nextPage = SideEffect(record, RevivalEffect) ? 2 : 1;
         }
     } else {
         // The page keeps its own copy of the name before the character is gone.
         TalkLines().Name(record, kAttrNormal, 0, 0).Text("の体は灰になりました。", kAttrNormal, 0, 1).SetPage(0);
         DeleteCharacter(target);
-        KeeperSays("復活に失敗しました。");
+        SayLines("復活に失敗しました。");
         nextPage = 1;
     }
     const uint32_t left = OpenCharacterList(kListDead, true, true);
@@ -479,7 +469,7 @@ void Declined() {
             AskWhomToRevive(true, 0);
             break;
         default:
-            KeeperSays("それはよかった。");
+            SayLines("それはよかった。");
             SayAnythingElse(true, 0);
             break;
     }
@@ -490,13 +480,13 @@ void Accepted() {
     PlaySe(WizardAction == kRevive ? kSeRevival : kSeYes, false);
     if (WizardAction == kReturnCommission) {
         // Handed back before the years are over: free, and the item keeps its old spell.
-        if (!ReturnCommission(visitor, visitor.commissionSlot, false)) KeeperSays("わかりました。", "お返しいたします。");
+        if (!ReturnCommission(visitor, visitor.commissionSlot, false)) SayLines("わかりました。", "お返しいたします。");
         SayAnythingElse(true, 0);
         return;
     }
     if (static_cast<int64_t>(visitor.gold) < QuotedPrice) {
         SayNotEnoughMoney(false, 0);
-        if (WizardAction == kEnchant) KeeperPage(0, "魔法をかける持ち物を", "お決めください。");
+        if (WizardAction == kEnchant) PageLines(0, "魔法をかける持ち物を", "お決めください。");
         else SayAnythingElse(true, 0);
         return;
     }
