@@ -151,7 +151,9 @@ TEST_F(MedicineShopTest, BuyingAndItsRefusals) {
         EXPECT_EQ(TalkText(), c.talk);
         EXPECT_EQ(buyer.gold, c.bought ? c.gold - c.price : c.gold);
         EXPECT_EQ(Played(kSeRefusal), !c.bought);
-        if (c.bought) EXPECT_EQ(buyer.items[3].spellMpCost, c.row == 1 ? 16 : 24);
+        if (c.bought) {
+            EXPECT_EQ(buyer.items[3].spellMpCost, c.row == 1 ? 16 : 24);
+        }
         ReadPages();
         Until(c.talk.find("これ以上") == 0 ? kWindowMedicineShop : kWindowHerbMix);
     }
