@@ -97,6 +97,7 @@ void LeaveParty(uint32_t rosterIndex) {
 }
 
 void StartTraining() {
+    PlaySe(kSeYes, false);
     CharacterRecord& visitor = Visitor();
     if (!PayGold(visitor, QuotedPrice)) {
         SayNotEnoughMoney(false, 0);
@@ -118,20 +119,6 @@ void StartTraining() {
     for (uint32_t i = 0; i < kTrainingItems; ++i) items[i].highlight = 0;
 }
 
-void Request(int32_t value) {
-    if (value == kRequestNo) {
-        PlaySe(kSeNo, false);
-        SayTooBad(false, 0);
-        SayAnythingElse(true, 0);
-    } else if (value == kRequestYes) {
-        PlaySe(kSeYes, false);
-        StartTraining();
-    } else {
-        return;
-    }
-    EndRequest();
-}
-
 }  // namespace
 
 void HandleDojoWindows() {
@@ -139,7 +126,7 @@ void HandleDojoWindows() {
     switch (TownWindowId) {
         case kWindowDojo: Menu(value); break;
         case kWindowTrainings: TrainingChosen(value); break;
-        case kWindowRequest: Request(value); break;
+        case kWindowRequest: AnswerRequest(value, StartTraining, DeclineWithAnythingElse); break;
         default: break;
     }
 }

@@ -127,6 +127,23 @@ void EndRequest() {
     Windows[kWindowRequest].flags |= kWindowClosing;
 }
 
+void AnswerRequest(int32_t value, void (*accepted)(), void (*declined)()) {
+    if (value == kRequestYes) {
+        accepted();
+    } else if (value == kRequestNo) {
+        PlaySe(kSeNo, false);
+        declined();
+    } else {
+        return;
+    }
+    EndRequest();
+}
+
+void DeclineWithAnythingElse() {
+    SayTooBad(false, 0);
+    SayAnythingElse(true, 0);
+}
+
 void SayFarewell() {
     SayGoodbye();
     EmptyPage(0);

@@ -56,6 +56,11 @@ const char* ByMood(const char* neutral, const char* good, const char* evil);
 // The request window under the talk, opened now or once the message pages are read.
 void OpenRequestWindow();
 void OpenRequestWindowAfterPages();
+// An answer chosen in the request window: "お願いします" runs `accepted`, "やっぱりやめます" plays
+// its sound and runs `declined`; either way the tail follows. Other values do nothing.
+void AnswerRequest(int32_t value, void (*accepted)(), void (*declined)());
+// The usual way to decline: "too bad", then "anything else?" once it is read.
+void DeclineWithAnythingElse();
 // The tail of every answer to the request window: the gold banner shows the visitor's gold again
 // and the request window closes.
 void EndRequest();

@@ -291,17 +291,9 @@ void Accept() {
     }
 }
 
-void Request(int32_t value) {
-    if (value == kRequestNo) {
-        PlaySe(kSeNo, false);
-        SayTooBad(false, 0);
-        SayPage(0, Prompt());
-    } else if (value == kRequestYes) {
-        Accept();
-    } else {
-        return;
-    }
-    EndRequest();
+void Decline() {
+    SayTooBad(false, 0);
+    SayPage(0, Prompt());
 }
 
 }  // namespace
@@ -312,7 +304,7 @@ void HandleMedicineWindows() {
         case kWindowMedicineShop: ShopMenu(value); break;
         case kWindowHerbStock: OpenMixList(); break;  // the herb stock has opened beside the list
         case kWindowHerbMix: List(value); break;
-        case kWindowRequest: Request(value); break;
+        case kWindowRequest: AnswerRequest(value, Accept, Decline); break;
         default: break;
     }
 }

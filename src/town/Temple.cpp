@@ -138,25 +138,17 @@ void DeadChosen(int32_t value) {
     }
 }
 
-void Request(int32_t value) {
-    if (value == kRequestNo) {
-        PlaySe(kSeNo, false);
-        SayTooBad(false, 0);
+void PayForRevival() {
+    if (RevivalTarget >= kRosterSize || !Saved.roster[RevivalTarget].Dead()) {
+        return;  // nothing left to revive: the request only closes
+    }
+    if (!PayGold(Visitor(), QuotedPrice)) {
+        PlaySe(kSeYes, false);
+        SayNotEnoughMoney(false, 0);
         SayAnythingElse(true, 0);
-    } else if (value == kRequestYes) {
-        if (RevivalTarget >= kRosterSize || !Saved.roster[RevivalTarget].Dead()) {
-            // nothing left to revive: the request only closes
-        } else if (!PayGold(Visitor(), QuotedPrice)) {
-            PlaySe(kSeYes, false);
-            SayNotEnoughMoney(false, 0);
-            SayAnythingElse(true, 0);
-        } else {
-            Revive();
-        }
-    } else {
         return;
     }
-    EndRequest();
+    Revive();
 }
 
 }  // namespace
@@ -166,7 +158,7 @@ void HandleTempleWindows() {
     switch (TownWindowId) {
         case kWindowTemple: Menu(value); break;
         case kWindowDeadList: DeadChosen(value); break;
-        case kWindowRequest: Request(value); break;
+        case kWindowRequest: AnswerRequest(value, PayForRevival, DeclineWithAnythingElse); break;
         default: break;
     }
 }

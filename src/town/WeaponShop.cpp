@@ -238,28 +238,24 @@ void Buy() {
     }
 }
 
-void Request(int32_t value) {
-    if (value == kRequestNo) {
-        PlaySe(kSeNo, false);
-        if (SellMode != 0) {
-            SayTooBad(false, 0);
-            SayPage(0, WhatToSellPrompt());
-        } else if (LuxuryMode != 0) {
-            Say("どれがほしいんだ？");
-        } else {
-            SayAnythingElse(false, 0);
-        }
-    } else if (value == kRequestYes) {
-        PlaySe(kSeYes, false);
-        if (SellMode != 0) {
-            Sell();
-        } else {
-            Buy();
-        }
+void Accept() {
+    PlaySe(kSeYes, false);
+    if (SellMode != 0) {
+        Sell();
     } else {
-        return;
+        Buy();
     }
-    EndRequest();
+}
+
+void Decline() {
+    if (SellMode != 0) {
+        SayTooBad(false, 0);
+        SayPage(0, WhatToSellPrompt());
+    } else if (LuxuryMode != 0) {
+        Say("どれがほしいんだ？");
+    } else {
+        SayAnythingElse(false, 0);
+    }
 }
 
 }  // namespace
@@ -290,7 +286,7 @@ void HandleWeaponShopWindows() {
         case kWindowWeaponShop: ShopMenu(value); break;
         case kWindowLuxuryGoods: LuxuryList(value); break;
         case kWindowItemList: ItemChosen(value); break;
-        case kWindowRequest: Request(value); break;
+        case kWindowRequest: AnswerRequest(value, Accept, Decline); break;
         default: break;
     }
 }

@@ -56,7 +56,7 @@ protected:
 
     // One real frame: keys read, message pages turned, the menu input chooses and hands over,
     // windows drawn.
-    void Frame() {
+    virtual void Frame() {
         input.UpdateInput();
         if ((SubState & kSubStateMessage) != 0 && TownWindowId != kWindowCharacterInfo &&
             TownWindowId != kWindowYearReport) {

@@ -35,38 +35,23 @@ protected:
 
     // One real town frame: input read, the town screen's frame (windows, zoom, pages, menu
     // input and the town's handler or idle step).
-    void TownFrame() {
+    void Frame() override {
         input.UpdateInput();
         screen.Frame();
         platform::headless::Advance(17);
     }
-    void TownFrames(int n) {
-        for (int i = 0; i < n; ++i) TownFrame();
-    }
+    void TownFrames(int n) { Frames(n); }
     // Real frames until window `id` is on top and settled, outside message mode.
     void Until(WindowId id, int limit = 400) {
         for (int i = 0; i < limit; ++i) {
             if (WindowStackDepth > 0 && TownWindowId == id && (Windows[id].flags & kWindowBusy) == 0 &&
                 (SubState & kSubStateMessage) == 0)
                 return;
-            TownFrame();
+            Frame();
         }
         FAIL() << "window " << id << " did not come up; top " << TownWindowId;
     }
-    // Clicks the item of value `value` in the top window with real frames.
-    void ClickOn(int32_t value) {
-        const WindowRecord& w = Windows[TownWindowId];
-        const MenuItem* item = w.items;
-        while (item->glyph[0] != kGlyphEnd && item->value != value) ++item;
-        ASSERT_EQ(item->value, value) << "no item of value " << value << " in window " << TownWindowId;
-        MouseMode = 1;
-        platform::headless::SetPointer(w.x + static_cast<int>(item->x) + 8, w.y + static_cast<int>(item->y) + 8);
-        TownFrame();
-        MouseButtons = kMouseLeft;
-        TownFrame();
-        MouseButtons = 0;
-        TownFrames(2);
-    }
+    void ClickOn(int32_t value) { Click(value); }
     // Presses Enter until the message pages are read.
     void ReadPages(int limit = 20) {
         for (int i = 0; i < limit && (SubState & kSubStateMessage) != 0; ++i) {

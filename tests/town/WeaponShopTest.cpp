@@ -204,7 +204,9 @@ TEST_F(WeaponShopTest, PurchasesAreRefusedInTheirOrder) {
         const bool refused = c.slotFilled < 0;
         EXPECT_EQ(Played(kSeRefusal), refused);
         EXPECT_EQ(buyer.gold, refused ? c.gold : c.gold - 10);
-        if (!refused) EXPECT_EQ(ItemName(buyer.items[c.slotFilled]), "小型の剣");
+        if (!refused) {
+            EXPECT_EQ(ItemName(buyer.items[c.slotFilled]), "小型の剣");
+        }
         ReadPages();
     }
 }
