@@ -27,13 +27,13 @@ protected:
         ClickOn(0);
         Until(kWindowFacilities);
         ClickOn(kFacilityCastle);
-        for (int i = 0; i < 200 && (SubState & kSubStateMessage) == 0; ++i) TownFrame();
+        for (int i = 0; i < 200 && (SubState & kSubStateMessage) == 0; ++i) Frame();
     }
     // Turns the answer's pages, one press each, and waits for the king's next answer.
     void NextAnswer() {
         const uint32_t pages = MessagePageCount;
         for (uint32_t p = 0; p < pages; ++p) {
-            for (int i = 0; i < 20 && AnyBusy(); ++i) TownFrame();
+            for (int i = 0; i < 20 && AnyBusy(); ++i) Frame();
             platform::headless::SetKeyDown(platform::Key::Enter, true);
             TownFrames(2);
             platform::headless::SetKeyDown(platform::Key::Enter, false);
@@ -41,7 +41,7 @@ protected:
         }
         for (int i = 0; i < 40 && CurrentFacility == kFacilityCastle; ++i) {
             if ((SubState & kSubStateMessage) != 0 && CurrentMessagePage == 0) return;
-            TownFrame();
+            Frame();
         }
     }
     static bool AnyBusy() {
@@ -128,7 +128,7 @@ TEST_F(AudienceTest, AtTheLimitTheKingSpeaksOnceAndTheGreatestLeaveInSilence) {
     EXPECT_EQ(PageText(1), "これからは若い者たちを|鍛えてやるのじゃ。|");
     EXPECT_EQ(v.level, 100u);
     ReadPages();
-    for (int i = 0; i < 10; ++i) TownFrame();
+    for (int i = 0; i < 10; ++i) Frame();
     // No farewell at level 99 and above: the room is left at once.
     EXPECT_EQ(AudienceLevel, 100u);
     EXPECT_NE(CurrentFacility, kFacilityCastle);
