@@ -356,6 +356,15 @@ TEST_F(RevivalTest, TheSideEffectsChangeTheRecordAsTheySay) {
     EXPECT_EQ(adult.age, 39u);
     EXPECT_EQ(adult.portrait, 0u);
 
+    // An age a script left below ten stops at 0 instead of wrapping.
+    Restart();
+    CharacterRecord& scripted = AddDead(1, 20);
+    scripted.age = 6;
+    Enter();
+    TimeForRoll(30, true);
+    Revive();
+    EXPECT_EQ(scripted.age, 0u);
+
     Restart();
     CharacterRecord& old = AddDead(2, 25);
     old.lifespan = 250;
