@@ -292,7 +292,7 @@ protected:
     // Sets a clock time whose revival roll passes (or fails) the rate.
     void TimeForRoll(int32_t rate, bool pass) {
         for (uint32_t minute = 0; minute < 24 * 60; ++minute) {
-            platform::headless::SetLocalTime({.year = 2026, .month = 12, .day = 18, .hour = minute / 60, .minute = minute % 60});
+            platform::headless::SetLocalTime({.year = 2026, .month = 12, .day = 18, .hour = static_cast<uint16_t>(minute / 60), .minute = static_cast<uint16_t>(minute % 60)});
             if ((RevivalRoll() <= rate) == pass) return;
         }
         FAIL() << "no time gives such a roll";
