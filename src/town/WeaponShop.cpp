@@ -7,6 +7,7 @@
 #include "gamedata/SavedState.h"
 #include "sound/SoundEffects.h"
 #include "town/FacilityKit.h"
+#include "town/WarehouseAgent.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
 #include "town/TownState.h"

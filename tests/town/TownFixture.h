@@ -5,6 +5,8 @@
 // effects are loaded on request so that what plays can be read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "datakit/FontWriter.h"
 #include "datakit/SheetWriter.h"
 #include "datakit/WavWriter.h"
+#include "gamedata/PassYears.h"
 #include "gamedata/SavedState.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
@@ -70,6 +73,16 @@ inline Bytes KeeperMember(uint8_t shown, uint8_t tag) {
     return bytes;
 }
 
+// An item with a name, a slot type, a race mask and its planet values.
+inline ItemRecord TestItem(const char* utf8, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets = {}) {
+    ItemRecord item{};
+    SetItemName(item, Sjis(utf8));
+    item.slotType = type;
+    item.raceMask = races;
+    std::copy(planets.begin(), planets.end(), item.planets);
+    return item;
+}
+
 class TownTest : public testsupport::HeadlessTest {
 protected:
     void SetUp() override {
@@ -89,6 +102,11 @@ protected:
         ResetTownWindows();
         ResetMenuInput();
         SubState = 0;
+        // The passing of years keeps its counts between calls, as the game needs; a test that
+        // leaves a year or a re-make pending must not hand it to the next one.
+        YearPending = 0;
+        RemakeCount = 0;
+        YearsToAnnounce = 0;
         InputButtons = MouseButtons = 0;
         TownArchiveCurrent = 0;
         ASSERT_TRUE(screen.Init());
