@@ -1,4 +1,4 @@
-// The demo's visitor of the wizard's house, the elder and the academy: saved game slot 2 holds one
+// The demo's visitor of the wizard's house, the elder and the academy: saved game slot 3 holds one
 // young FIGHTER in the town with gold to spend, three plain pieces of equipment and the star
 // knowledge that shows an item's planets while it is enchanted; nothing waits at the wizard's.
 #include <iostream>
@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kVisitorSlot = 2;
+constexpr uint32_t kVisitorSlot = 3;
 constexpr uint32_t kStarKnowledge = 0x10;
 constexpr uint16_t kSpeedBits = 3 << 7;
 
