@@ -242,6 +242,8 @@ private:
     void OpIsScenarioCleared();
     void OpSaveParty();
     void OpRestoreParty();
+    void OpSetFoundItem();
+    void OpSetMemberItem();
     // Opcodes of the field, map and party that are not built yet: their operands are stepped
     // over, so the script goes on at the right word.
     void OpNotBuilt();

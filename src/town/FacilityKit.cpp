@@ -77,31 +77,6 @@ int32_t FreeSlotFor(const CharacterRecord& record, uint32_t first) {
     return -1;
 }
 
-namespace {
-
-void MoveItem(CharacterRecord& record, uint32_t from, uint32_t to) {
-    record.items[to] = record.items[from];
-    std::memset(&record.items[from], 0, sizeof(ItemRecord));
-}
-
-}  // namespace
-
-void RefillVacatedSlot(CharacterRecord& record, uint32_t slot) {
-    if (slot <= kSlotShield) {
-        const ItemRecord& first = record.items[kCarriedFirst];
-        const ItemRecord& second = record.items[kCarriedLast];
-        if (!first.Empty() && first.slotType == slot) {
-            MoveItem(record, kCarriedFirst, slot);
-            if (!second.Empty()) MoveItem(record, kCarriedLast, kCarriedFirst);
-        } else if (!second.Empty() && second.slotType == slot) {
-            MoveItem(record, kCarriedLast, slot);
-        }
-    } else if (slot == kCarriedFirst && !record.items[kCarriedLast].Empty()) {
-        MoveItem(record, kCarriedLast, kCarriedFirst);
-    }
-    if (record.magicSlot == static_cast<int32_t>(slot)) record.magicSlot = -1;
-}
-
 const char* ByMood(const char* neutral, const char* good, const char* evil) {
     switch (KeeperFrame) {
         case 1: return good;

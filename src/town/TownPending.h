@@ -1,17 +1,10 @@
 #pragma once
-// Town operations that later parts of the town build: the warehouse, the wizard, the elder, the
-// king and the academy, jobs and passing time, the volume window, the music player and the inn
-// after an adventure. Until they are built each one
-// here does nothing and returns the neutral value (nothing listed, nothing left).
+// Town operations that later parts of the town build: the wizard, the elder, the king and the
+// academy, jobs and passing time, the volume window and the music player. Until they are built
+// each one here does nothing and returns the neutral value (nothing listed, nothing left).
 #include <cstdint>
 
-// ---- the warehouse, the wizard, the elder, the king and the academy
-// The chosen character goes to the warehouse: its list and the character's equipment open
-// (SelectedCharacter, ListPosition).
-void OpenWarehouse();
-// The warehouse's windows: the place banner (52) without a keeper, the list (53), the
-// equipment (54) and the magic line (55).
-void HandleWarehouseWindows();
+// ---- the wizard, the elder, the king and the academy
 // The king's audience room has no menu: the audience starts when the talk window has opened.
 void StartAudience();
 // The elder renames the chosen item with the name entered on the grid (its glyphs, ended by 0xFFFF).
@@ -30,17 +23,3 @@ void HandleJobWindows();
 void OpenVolumeWindow();
 void OpenMusicPlayer();
 void HandleMusicWindows();
-
-// ---- after an adventure
-void OpenInnItemsWindow();
-// The Shift-JIS name of the item offered to the king; empty when there is none.
-const char* OfferedItemName();
-void AnswerInnQuestion(bool yes);
-void HandleInnWindows();
-// One step of exchanging the adventure's experience for gold; 0 when it is over.
-uint32_t ExchangeExpForGold();
-void ShareGold();
-// The adventure's experience pool.
-uint32_t AdventureExperience();
-// The found items not yet handed out.
-uint32_t FoundItemsLeft();

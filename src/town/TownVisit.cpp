@@ -13,6 +13,7 @@
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "town/TownTalk.h"
+#include "town/WarehouseVisit.h"
 #include "town/WeaponShop.h"
 #include "ui/Glyphs.h"
 #include "ui/MenuInput.h"

@@ -20,6 +20,7 @@ const AddDemoData kParts[] = {
     AddCharacterDemoData,
     AddOpeningDemoData,
     AddScenarioDemoData,
+    AddWayBackDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
