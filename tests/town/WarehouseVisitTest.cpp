@@ -27,7 +27,14 @@ TEST_F(WarehouseVisitTest, AnExchangeAndTheWayOut) {
     GoToWarehouse(0);
     EXPECT_EQ(Shown(TownMenuList(kWindowPlaceBanner)[0]), "倉庫");
     EXPECT_EQ(ItemKnowledgeShown, 0u);
-    EXPECT_EQ(Windows[kWindowItemMagic].flags & kWindowOpening, 0);
+    EXPECT_EQ(WindowStack[WindowStackDepth - 2], kWindowPlaceBanner);  // no magic line
+    // Sorting keeps the items and says so.
+    PlayedEffects();
+    Choose(kWarehouseSortFirst + 3);
+    EXPECT_TRUE(Played(kSeYes));
+    EXPECT_EQ(ItemName(Warehouse.items[0]), "鋼の剣");
+    Warehouse.items[33] = Warehouse.items[0];
+    Warehouse.items[0] = ItemRecord{};
     // The pages wrap: back from the first is the eighth, on from the eighth the first.
     Choose(kWarehousePreviousPage);
     EXPECT_EQ(WarehousePage, 7u);
