@@ -11,7 +11,6 @@
 #include "town/StatusWindow.h"
 #include "town/TownMenus.h"
 #include "town/ElderHouse.h"
-#include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "town/WarehouseAgent.h"

@@ -11,6 +11,8 @@
 #include "ui/MenuItem.h"
 #include "ui/MessagePages.h"
 #include "ui/WindowIds.h"
+// RefillVacatedSlot, which every facility that buys or takes an item calls.
+#include "town/WarehouseAgent.h"
 
 // The price quoted for the pending purchase, sale or service; paid when "お願いします" is chosen.
 extern int32_t QuotedPrice;
@@ -44,7 +46,6 @@ void ReceiveGold(CharacterRecord& record, int32_t amount);
 void PlayRefusalSound();
 // The first free slot of `first`, then the carried slots 4 and 5; -1 when all are taken.
 int32_t FreeSlotFor(const CharacterRecord& record, uint32_t first);
-
 
 // The keeper's wording by KeeperFrame: 0 neutral, 1 good, 2 evil.
 const char* ByMood(const char* neutral, const char* good, const char* evil);

@@ -12,7 +12,6 @@
 #include "town/TownMenus.h"
 #include "town/JobWindows.h"
 #include "town/FacilityKit.h"
-#include "town/TownPending.h"
 #include "town/TownVisit.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"

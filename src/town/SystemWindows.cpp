@@ -21,7 +21,6 @@
 #include "town/ScenarioChoice.h"
 #include "town/SystemWindows.h"
 #include "town/MusicWindows.h"
-#include "town/TownPending.h"
 #include "town/TownState.h"
 #include "ui/MenuInput.h"
 #include "ui/MessagePages.h"

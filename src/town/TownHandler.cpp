@@ -31,7 +31,6 @@
 #include "town/MusicWindows.h"
 #include "town/Temple.h"
 #include "town/ElderHouse.h"
-#include "town/TownPending.h"
 #include "town/TownVisit.h"
 #include "town/WeaponShop.h"
 #include "town/WizardHouse.h"
