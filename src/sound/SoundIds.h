@@ -13,6 +13,7 @@ enum SeId : int {
     kSeChime = 39,        // the king's page, the years notice, the title intro skipped
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
+    kSeRevival = 64,      // the wizard's revival is paid for
     kSeSwordToggle = 74,  // a double click turns the swords on or off
     kSeEquip = 77,        // an item exchanged with the warehouse
 };

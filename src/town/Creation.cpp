@@ -10,7 +10,7 @@
 #include "town/NameEntry.h"
 #include "town/StatusWindow.h"
 #include "town/TownMenus.h"
-#include "town/TownPending.h"
+#include "town/ElderHouse.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "town/WarehouseAgent.h"

@@ -24,7 +24,6 @@
 #include "sound/SoundIds.h"
 #include "town/TownFrameSteps.h"
 #include "town/TownMenus.h"
-#include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "ui/Glyphs.h"

@@ -20,7 +20,7 @@
 #include "town/TownMenus.h"
 #include "town/ScenarioChoice.h"
 #include "town/SystemWindows.h"
-#include "town/TownPending.h"
+#include "town/MusicWindows.h"
 #include "town/TownState.h"
 #include "ui/MenuInput.h"
 #include "ui/MessagePages.h"

@@ -24,7 +24,16 @@
 #include "town/TownMenus.h"
 #include "town/ScenarioChoice.h"
 #include "town/SystemWindows.h"
-#include "town/TownPending.h"
+#include "town/Dojo.h"
+#include "town/JobWindows.h"
+#include "town/MagicAcademy.h"
+#include "town/MedicineShop.h"
+#include "town/MusicWindows.h"
+#include "town/Temple.h"
+#include "town/ElderHouse.h"
+#include "town/TownVisit.h"
+#include "town/WeaponShop.h"
+#include "town/WizardHouse.h"
 #include "town/TownScreen.h"
 #include "town/TownLists.h"
 #include "town/TownState.h"
@@ -158,14 +167,24 @@ bool CloseEmptyList() {
     return true;
 }
 
+// The years notice first; once it is put away, the report of what the years did (remembered by
+// the passing of years) opens with its pages.
 bool AnnounceYears() {
-    if (WindowStackDepth != 1 || YearsToAnnounce == 0) {
+    if (WindowStackDepth != 1) {
         return false;
     }
-    OpenWindow(YearWindowItems, kWindowYearReport,
-               {.column = 13, .row = 6, .width = 12, .height = 1, .kind = WindowKind::Display});
-    YearsToAnnounce = 0;
-    PlaySe(kSeChime, true);
+    if (YearsToAnnounce != 0) {
+        OpenWindow(YearWindowItems, kWindowYearReport,
+                   {.column = 13, .row = 6, .width = 12, .height = 1, .kind = WindowKind::Display});
+        YearsToAnnounce = 0;
+        PlaySe(kSeChime, true);
+        return true;
+    }
+    if (!ReopenRememberedWindow()) {
+        return false;
+    }
+    EmptyPage(YearReportPage);
+    YearReportPage = 0;
     return true;
 }
 

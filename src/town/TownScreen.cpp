@@ -17,7 +17,6 @@
 #include "town/InnScreen.h"
 #include "town/Town.h"
 #include "town/ScenarioChoice.h"
-#include "town/TownPending.h"
 #include "town/TownState.h"
 #include "ui/FontBuffers.h"
 #include "ui/MenuInput.h"

@@ -20,6 +20,18 @@ void Talk(const char* line1, const char* line2, uint32_t attr, int32_t column, i
     OpenTalk(column, row, width, height);
 }
 
+namespace {
+MenuText LineText(const char* utf8) { return utf8 != nullptr ? TalkText(utf8) : kNoTalkText; }
+}  // namespace
+
+void SayLines(const char* line1, const char* line2, const char* line3) {
+    ShowTalk(LineText(line1), kAttrNormal, LineText(line2), kAttrNormal, LineText(line3), kAttrNormal);
+}
+
+void PageLines(uint32_t page, const char* line1, const char* line2, const char* line3) {
+    SetMessagePage(LineText(line1), kAttrNormal, LineText(line2), kAttrNormal, LineText(line3), kAttrNormal, page);
+}
+
 void EmptyPage(uint32_t page) { SetMessagePage(kNoTalkText, 0, kNoTalkText, 0, kNoTalkText, 0, page); }
 
 void Refuse(const char* line1, const char* line2, int32_t column, int32_t row, uint32_t width, uint32_t height) {

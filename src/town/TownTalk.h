@@ -15,6 +15,10 @@ void Talk(const char* line1, const char* line2, uint32_t attr, int32_t column, i
           uint32_t height);
 // Opens the talk window as it stands at a cell position and size.
 void OpenTalk(int32_t column, int32_t row, uint32_t width, uint32_t height);
+// Up to three plain lines (246) in the talk window, or as message page `page`; the lines end at
+// the first null.
+void SayLines(const char* line1, const char* line2 = nullptr, const char* line3 = nullptr);
+void PageLines(uint32_t page, const char* line1, const char* line2 = nullptr, const char* line3 = nullptr);
 // An empty message page: the talk stays until one press.
 void EmptyPage(uint32_t page);
 // A command that cannot be carried out: the reason in the talk window until the next press.

@@ -113,6 +113,12 @@ void ClearReopenWindow() { reopenPending = false; }
 
 bool ReopenWindowPending() { return reopenPending; }
 
+bool ReopenRememberedWindow() {
+    if (!reopenPending) return false;
+    reopenPending = false;
+    return OpenWindow(reopen.items, reopen.id, reopen.placement);
+}
+
 void MessagePagesFrame() {
     if (CurrentMessagePage >= MessagePageCount) {
         if (!AnyRedrawRegionActive()) {

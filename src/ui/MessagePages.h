@@ -27,6 +27,8 @@ bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t att
 void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement& placement);
 void ClearReopenWindow();
 bool ReopenWindowPending();
+// Opens the remembered window now and forgets it; false when nothing was remembered.
+bool ReopenRememberedWindow();
 // Once per town frame in message mode (unless the character information or the years notice is
 // on top): turns pages on fresh presses and ends message mode when the last page has settled.
 void MessagePagesFrame();

@@ -54,9 +54,14 @@ protected:
         SettleOn(next);
     }
 
-    // One real frame: keys read, the menu input chooses and hands over, windows drawn.
-    void Frame() {
+    // One real frame: keys read, message pages turned, the menu input chooses and hands over,
+    // windows drawn.
+    virtual void Frame() {
         input.UpdateInput();
+        if ((SubState & kSubStateMessage) != 0 && TownWindowId != kWindowCharacterInfo &&
+            TownWindowId != kWindowYearReport) {
+            MessagePagesFrame();
+        }
         TownMenuKeyboard();
         DrawWindows();
         platform::headless::Advance(17);

@@ -18,7 +18,6 @@
 #include "town/ScenarioChoice.h"
 #include "town/TownFixture.h"
 #include "town/SystemWindows.h"
-#include "town/TownPending.h"
 
 namespace {
 

@@ -16,10 +16,12 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddFacilityDemoData,  // after the town part: it hangs goods around the keepers
     AddCharacterDemoData,
     AddOpeningDemoData,
     AddScenarioDemoData,
     AddWayBackDemoData,
+    AddWizardDemoData,
     AddMonsterDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };

@@ -9,6 +9,7 @@
 #include "field/ObjectBank.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
+#include "sound/BgmTable.h"
 #include "town/TownState.h"
 #include "ui/TownWindows.h"
 
@@ -24,6 +25,7 @@ const GameValueName kValues[] = {
     {"gold", true, kRosterSize, "a roster member's gold"},
     {"exp", true, kRosterSize, "a roster member's experience"},
     {"age", true, kRosterSize, "a roster member's age"},
+    {"level", true, kRosterSize, "a roster member's level"},
     {"window", false, 0, "the top town window's id"},
     {"inn", false, 0, "the inn step"},
     {"flag", true, kScriptFlagWords, "a script flag word"},
@@ -31,6 +33,8 @@ const GameValueName kValues[] = {
     {"scenario-exp", false, 0, "the scenario's experience"},
     {"screen", false, 0, "the open field screen (the message window's type)"},
     {"balloons", false, 0, "the open field windows"},
+    {"music", false, 0, "the WAV name of the music asked for last"},
+    {"commission", true, kRosterSize, "a roster member's commission at the wizard's house (1-based, 0 none)"},
     {"object-hp", true, kObjectCount, "a field object's hit points"},
     {"object-cell", true, kObjectCount, "a field object's cell, column,row"},
     {"monsters", false, 0, "the active monsters on the map"},
@@ -57,6 +61,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "gold") return std::to_string(Saved.roster[index].gold);
     if (name == "exp") return std::to_string(Saved.roster[index].exp);
     if (name == "age") return std::to_string(Saved.roster[index].age);
+    if (name == "level") return std::to_string(Saved.roster[index].level);
     if (name == "window") return std::to_string(TownWindowId);
     if (name == "inn") return std::to_string(InnState);
     if (name == "flag") return std::to_string(Saved.scriptFlags[index]);
@@ -64,6 +69,8 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "scenario-exp") return std::to_string(ScenarioEarned.experience);
     if (name == "screen") return std::to_string(MessageWindow.type);
     if (name == "balloons") return std::to_string(FieldWindowDepth);
+    if (name == "music") return Text(BgmRequest.requestedName, sizeof BgmRequest.requestedName);
+    if (name == "commission") return std::to_string(Saved.roster[index].commissionSlot);
     if (name == "object-hp") return std::to_string(FieldObjects[index].hp);
     if (name == "object-cell") {
         const Actor& a = ActorTable[kObjectActorBase + index];
