@@ -35,6 +35,7 @@
 #include "field/SpellEffects.h"
 #include "platform/Platform.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptMarks.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
@@ -164,6 +165,8 @@ bool CreateGameObjects() {
     // PENDING: the inn's reset of the party for a restart is not built yet; a restart keeps the
     // party as it stands.
     SetFieldTownLinks({&EnterTownFromField, nullptr});
+    SetStartEndingHook(&StartEnding);
+    SetReturnToTitleHook(&ReturnToTitle);
     platform::ShowSystemCursor(false);
     return true;
 }

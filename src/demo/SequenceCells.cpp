@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/Display.h"
 #include "engine/FramePacing.h"
+#include "engine/Palette.h"
+#include "platform/Display.h"
 
 StarRecord Stars[kStarCount] = {};
 uint8_t SequenceCellMaps[2][kCellRows][kCellColumns] = {};
@@ -91,4 +94,53 @@ void CopyCell(uint8_t* target, const uint8_t* source, int column, int row) {
     for (int line = 0; line < kSequenceCell; ++line) {
         std::memcpy(target + first + line * kScreenW, source + first + line * kScreenW, kSequenceCell);
     }
+}
+
+bool ClipStar(StarRecord& s) {
+    const int image = static_cast<int>(s.phase % 4 + 4 * (s.layer % 3));
+    const int left = s.x < 0 ? -s.x : 0;
+    const int top = s.y < 0 ? -s.y : 0;
+    const int right = s.x + kStarSize > kScreenW ? kScreenW - s.x : kStarSize;
+    const int bottom = s.y + kStarSize > kScreenH ? kScreenH - s.y : kStarSize;
+    s.sourceLeft = 16 * image + left;
+    s.sourceTop = top;
+    s.sourceRight = 16 * image + right;
+    s.sourceBottom = bottom;
+    s.screenX = s.x + left;
+    s.screenY = s.y + top;
+    return right > left && bottom > top;
+}
+
+void DrawStar(uint8_t* work, const uint8_t* sheet, const StarRecord& s) {
+    for (int row = s.sourceTop; row < s.sourceBottom; ++row) {
+        const uint8_t* source = sheet + row * kStarSheetWidth;
+        uint8_t* target = work + (s.screenY + row - s.sourceTop) * kScreenW + s.screenX - s.sourceLeft;
+        for (int x = s.sourceLeft; x < s.sourceRight; ++x) {
+            if (source[x] != kTransparentIndex) target[x] = source[x];
+        }
+    }
+}
+
+bool InEdgeBand(int column, int row) {
+    return column <= 1 || column >= kCellColumns - 2 || row >= kCellRows - 2;
+}
+
+void PresentCells(const uint8_t* work, uint8_t (*map)[kCellColumns], bool edgeBands) {
+    platform::LockedSurface back;
+    if (!platform::LockSurface(DisplaySurfaces.BackSurface, back)) {
+        return;
+    }
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int column = 0; column < kCellColumns; ++column) {
+            uint8_t& cell = map[row][column];
+            if (cell == 0 && !(edgeBands && InEdgeBand(column, row))) continue;
+            for (int line = 0; line < kSequenceCell; ++line) {
+                const int y = row * kSequenceCell + line;
+                std::memcpy(back.pixels + y * back.pitch + column * kSequenceCell,
+                            work + y * kScreenW + column * kSequenceCell, kSequenceCell);
+            }
+            cell = (cell & kCellDrawn) ? kCellRestore : 0;
+        }
+    }
+    platform::UnlockSurface(DisplaySurfaces.BackSurface);
 }
