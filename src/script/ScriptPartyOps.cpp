@@ -23,6 +23,7 @@
 #include "script/ScriptMarks.h"
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
+#include "ui/Sjis.h"
 
 namespace {
 
@@ -210,17 +211,17 @@ void ScriptEngine::OpTrap() {
     if (FlagSet(f1, m1) || PartyCount() == 0) return;
     CharacterRecord& leader = Saved.party[0];
     PlaySe(kSeTrap);
-    ShowMessage(kTrapNames[kind], nullptr, kTrapColour, true, kNewBalloon);
+    ShowMessage(Sjis(kTrapNames[kind]), nullptr, kTrapColour, true, kNewBalloon);
     const bool skilled = (leader.flags & kFlagTraps) != 0;
     if (skilled && !FlagSet(f2, m2)) {
         char digits[7];
         TwoDigits(level, digits);
-        ShowMessage("解除するには", nullptr, kTextColour, false, 0);
-        ShowMessage("ＤＥＸ", nullptr, kNameColour, false, 0);
-        ShowMessage("が", nullptr, kTextColour, true, 0);
-        ShowMessage("最低でも", nullptr, kTextColour, false, 0);
-        ShowMessage(digits, nullptr, kNameColour, false, 0);
-        ShowMessage("以上必要です。", nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("解除するには"), nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("ＤＥＸ"), nullptr, kNameColour, false, 0);
+        ShowMessage(Sjis("が"), nullptr, kTextColour, true, 0);
+        ShowMessage(Sjis("最低でも"), nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis(digits), nullptr, kNameColour, false, 0);
+        ShowMessage(Sjis("以上必要です。"), nullptr, kTextColour, false, 0);
         SetFlag(f2, m2, true);
         return;
     }
@@ -228,14 +229,14 @@ void ScriptEngine::OpTrap() {
     const int32_t r = static_cast<int32_t>(Random() % 5);
     if (dex < 0 || r + level > dex) {
         ShowMessage(nullptr, leader.name, kNameColour, false, 0);
-        ShowMessage("は", nullptr, kTextColour, true, 0);
-        ShowMessage(kTrapEffects[kind], nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("は"), nullptr, kTextColour, true, 0);
+        ShowMessage(Sjis(kTrapEffects[kind]), nullptr, kTextColour, false, 0);
         SpringTrap(kind);
     } else {
-        ShowMessage("しかし、", nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("しかし、"), nullptr, kTextColour, false, 0);
         ShowMessage(nullptr, leader.name, kNameColour, false, 0);
-        ShowMessage("は", nullptr, kTextColour, true, 0);
-        ShowMessage(skilled ? "罠を外すことができた。" : "素早く身をかわした。", nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("は"), nullptr, kTextColour, true, 0);
+        ShowMessage(Sjis(skilled ? "罠を外すことができた。" : "素早く身をかわした。"), nullptr, kTextColour, false, 0);
     }
     SetFlag(f1, m1, true);
     SetFlag(f2, m2, false);
@@ -278,16 +279,16 @@ void ScriptEngine::OpFindHerb() {
         return;
     }
     if (ScriptMarks.herbBoxLatch != 0 || FlagSet(f, m) || PartyCount() == 0) return;
-    ShowMessage("　", nullptr, kNameColour, true, kNewBalloon);
-    ShowMessage(kHerbNames[h], nullptr, kHerbColour, false, 0);
-    ShowMessage("を見つけた！", nullptr, kTextColour, true, 0);
+    ShowMessage(Sjis("　"), nullptr, kNameColour, true, kNewBalloon);
+    ShowMessage(Sjis(kHerbNames[h]), nullptr, kHerbColour, false, 0);
+    ShowMessage(Sjis("を見つけた！"), nullptr, kTextColour, true, 0);
     PlaySe(kSeHerb);
     uint8_t& herbs = Saved.party[0].herbs[h];
     if (herbs < kMaxHerbs) {
         ++herbs;
         SetFlag(f, m, true);
     } else {
-        ShowMessage("しかし、薬草箱はいっぱいだ。", nullptr, kTextColour, false, 0);
+        ShowMessage(Sjis("しかし、薬草箱はいっぱいだ。"), nullptr, kTextColour, false, 0);
         ScriptMarks.herbBoxLatch = 1;
     }
     DoorRefused = 1;
