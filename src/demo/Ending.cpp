@@ -33,7 +33,6 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kScreenW) * kScreenH;
 constexpr size_t kEntryBytes = 4;
 
 // ---- members
-constexpr size_t kStarFileSize = 8512;
 constexpr size_t kEndingStarPalette = 8192;
 constexpr size_t kFontColoursBytes = 16 * kEntryBytes;
 constexpr size_t kPictureColoursBytes = 192 * kEntryBytes;
@@ -68,25 +67,9 @@ constexpr int kBand = 16;
 
 ReturnToTitleHook g_returnToTitle = nullptr;
 
-void MoveColours(uint8_t* pixels, size_t count, int shift) {
-    for (size_t i = 0; i < count; ++i) {
-        if (pixels[i] >= 16 && pixels[i] <= 31) pixels[i] = static_cast<uint8_t>(pixels[i] + shift);
-    }
-}
-
 void InitEndingStars() {
-    int n = 0;
-    auto group = [&n](int count, uint32_t layer, uint32_t firstDelay, uint32_t step) {
-        for (int i = 0; i < count; ++i, ++n) {
-            Stars[n] = StarRecord{};
-            Stars[n].delay = firstDelay + step * static_cast<uint32_t>(i);
-            Stars[n].layer = layer;
-            Stars[n].phase = static_cast<uint32_t>(i % 4);
-        }
-    };
-    group(96, 2, 30, 10);
-    group(64, 1, 20, 15);
-    group(32, 0, 10, 20);
+    static const StarGroup kGroups[] = {{96, 2, 30, 10}, {64, 1, 20, 15}, {32, 0, 10, 20}};
+    InitStarGroups(kGroups, 3);
 }
 
 void Blend(int first, int count, const void* colours) { BlendPaletteRange(Ending.level, first, count, colours); }
@@ -193,28 +176,18 @@ void WalkCredits(F f) {
 void SetReturnToTitleHook(ReturnToTitleHook hook) { g_returnToTitle = hook; }
 
 bool LoadEndingFont() {
-    BlockLock font(FontSheetBlock, kPictureFontBytes);
-    size_t size = 0;
-    if (!font || !LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) || size < kPictureFontBytes) {
-        return false;
-    }
-    MoveColours(font.Data(), kPictureFontBytes, -64);
+    if (!LoadPictureFontSheet()) return false;
     uint8_t colours[kFontColoursBytes];
+    size_t size = 0;
     if (!LoadArchiveFile("SFONTM2.RGB", colours, sizeof colours, &size) || size != sizeof colours) return false;
     SetMasterPalette(kTextFirst, kTextCount, colours);
     return true;
 }
 
 bool LoadEndingStarData() {
-    BlockLock load(LoadBlock, kStarFileSize);
-    BlockLock sheet(StarSheetBlock, kStarSheetBytes);
-    size_t size = 0;
-    if (!load || !sheet || !LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) || size < kStarFileSize) {
-        return false;
-    }
-    std::memcpy(sheet.Data(), load.Data(), kStarSheetBytes);
-    MoveColours(sheet.Data(), kStarSheetBytes, 208);
-    SetMasterPalette(kStarFirst, kStarCount16, load.Data() + kEndingStarPalette);
+    uint8_t colours[16 * kEntryBytes];
+    if (!LoadStarFile(0, kEndingStarPalette, colours, sizeof colours)) return false;
+    SetMasterPalette(kStarFirst, kStarCount16, colours);
     return true;
 }
 

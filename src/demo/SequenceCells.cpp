@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/BlockLock.h"
+#include "engine/DataArchive.h"
 #include "engine/Display.h"
+#include "engine/MemoryBlocks.h"
 #include "engine/FramePacing.h"
 #include "engine/Palette.h"
 #include "platform/Display.h"
@@ -21,6 +24,13 @@ constexpr int kFontRowPitch = 32;
 constexpr uint8_t kFirstCode = 32;
 constexpr uint8_t kLastCode = 159;
 constexpr uint8_t kClear = 248;
+constexpr size_t kStarFileSize = 8512;
+
+void MoveColours(uint8_t* pixels, size_t count, int shift) {
+    for (size_t i = 0; i < count; ++i) {
+        if (pixels[i] >= 16 && pixels[i] <= 31) pixels[i] = static_cast<uint8_t>(pixels[i] + shift);
+    }
+}
 
 struct CellSpan {
     int left, top, right, bottom;  // inclusive cell bounds; empty when right < left
@@ -143,4 +153,39 @@ void PresentCells(const uint8_t* work, uint8_t (*map)[kCellColumns], bool edgeBa
         }
     }
     platform::UnlockSurface(DisplaySurfaces.BackSurface);
+}
+
+void InitStarGroups(const StarGroup* groups, int groupCount) {
+    int n = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        for (int i = 0; i < groups[g].count && n < kStarCount; ++i, ++n) {
+            Stars[n] = StarRecord{};
+            Stars[n].delay = groups[g].firstDelay + groups[g].step * static_cast<uint32_t>(i);
+            Stars[n].layer = groups[g].layer;
+            Stars[n].phase = static_cast<uint32_t>(i % 4);
+        }
+    }
+}
+
+bool LoadPictureFontSheet() {
+    BlockLock font(FontSheetBlock, kPictureFontBytes);
+    size_t size = 0;
+    if (!font || !LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) || size < kPictureFontBytes) {
+        return false;
+    }
+    MoveColours(font.Data(), kPictureFontBytes, -64);
+    return true;
+}
+
+bool LoadStarFile(size_t sheetOffset, size_t paletteOffset, void* palettes, size_t paletteBytes) {
+    BlockLock load(LoadBlock, kStarFileSize);
+    BlockLock sheet(StarSheetBlock, kStarSheetBytes);
+    size_t size = 0;
+    if (!load || !sheet || !LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) || size < kStarFileSize) {
+        return false;
+    }
+    std::memcpy(sheet.Data(), load.Data() + sheetOffset, kStarSheetBytes);
+    MoveColours(sheet.Data(), kStarSheetBytes, 208);
+    std::memcpy(palettes, load.Data() + paletteOffset, paletteBytes);
+    return true;
 }

@@ -46,6 +46,22 @@ void DrawPictureGlyph(uint8_t* picture, const uint8_t* font, uint8_t c, int x, i
 // Copies one 8 x 8 cell between two 640 x 480 pictures.
 void CopyCell(uint8_t* target, const uint8_t* source, int column, int row);
 
+// Groups of stars from the first record on: each group's stars wait firstDelay, firstDelay + step,
+// ... frames before they first show, and twinkle in phases 0, 1, 2, 3, 0, ...; positions 0.
+struct StarGroup {
+    int count;
+    uint32_t layer, firstDelay, step;
+};
+void InitStarGroups(const StarGroup* groups, int groupCount);
+
+// The picture font (SFONTM1.DAT) into FontSheetBlock, its colours 16..31 moved to 208..223;
+// false when the block or the member is missing.
+bool LoadPictureFontSheet();
+// STAR.DAT into LoadBlock and the star sheet at `sheetOffset` into StarSheetBlock, its colours
+// 16..31 moved to 224..239; `palettes` receives `paletteBytes` from `paletteOffset`. False when a
+// block or the member is missing.
+bool LoadStarFile(size_t sheetOffset, size_t paletteOffset, void* palettes, size_t paletteBytes);
+
 // The stars' 8 x 8 images lie side by side in a 256-pixel-wide sheet: image phase + 4 x layer.
 constexpr int kStarSize = 8;
 constexpr int kStarSheetWidth = 256;

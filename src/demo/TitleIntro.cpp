@@ -42,7 +42,6 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kScreenW) * kScreenH;
 constexpr size_t kEntryBytes = 4;
 
 // ---- members
-constexpr size_t kStarFileSize = 8512;
 constexpr size_t kTitleStarSheet = 4096;
 constexpr size_t kTitleStarPalettes = 8256;
 constexpr size_t kTitleRgbSize = 160 * kEntryBytes;
@@ -106,25 +105,9 @@ bool LoadInto(const char* name, GlobalBlock* block, size_t needed) {
     return lock && LoadArchiveFile(name, lock.Data(), lock.Size(), &size) && size >= needed;
 }
 
-void MoveColours(uint8_t* pixels, size_t count, int shift) {
-    for (size_t i = 0; i < count; ++i) {
-        if (pixels[i] >= 16 && pixels[i] <= 31) pixels[i] = static_cast<uint8_t>(pixels[i] + shift);
-    }
-}
-
 void InitStars() {
-    int n = 0;
-    auto group = [&n](int count, uint32_t layer, uint32_t firstDelay, uint32_t step) {
-        for (int i = 0; i < count; ++i, ++n) {
-            Stars[n] = StarRecord{};
-            Stars[n].delay = firstDelay + step * static_cast<uint32_t>(i);
-            Stars[n].layer = layer;
-            Stars[n].phase = static_cast<uint32_t>(i % 4);
-        }
-    };
-    group(128, 2, 30, 10);
-    group(96, 1, 20, 15);
-    group(32, 0, 10, 20);
+    static const StarGroup kGroups[] = {{128, 2, 30, 10}, {96, 1, 20, 15}, {32, 0, 10, 20}};
+    InitStarGroups(kGroups, 3);
 }
 
 void Blend(int first, int count, const void* colours) { BlendPaletteRange(Title.level, first, count, colours); }
@@ -268,13 +251,9 @@ void BeginTitleSequence() {
 }
 
 bool LoadTitleFont() {
-    BlockLock font(FontSheetBlock, kPictureFontBytes);
-    size_t size = 0;
-    if (!font || !LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) || size < kPictureFontBytes) {
-        return false;
-    }
-    MoveColours(font.Data(), kPictureFontBytes, -64);
+    if (!LoadPictureFontSheet()) return false;
     uint8_t colours[16 * kEntryBytes];
+    size_t size = 0;
     if (LoadArchiveFile("SFONTM1.RGB", colours, sizeof(colours), &size) && size == sizeof(colours)) {
         std::memcpy(StoryColours, colours, sizeof(colours));
     }
@@ -282,15 +261,7 @@ bool LoadTitleFont() {
 }
 
 bool LoadStarImage() {
-    BlockLock load(LoadBlock, kStarFileSize);
-    BlockLock sheet(StarSheetBlock, kStarSheetBytes);
-    size_t size = 0;
-    if (!load || !sheet || !LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) || size < kStarFileSize) {
-        return false;
-    }
-    std::memcpy(sheet.Data(), load.Data() + kTitleStarSheet, kStarSheetBytes);
-    MoveColours(sheet.Data(), kStarSheetBytes, 208);
-    std::memcpy(TitleStarPalettes, load.Data() + kTitleStarPalettes, sizeof(TitleStarPalettes));
+    if (!LoadStarFile(kTitleStarSheet, kTitleStarPalettes, TitleStarPalettes, sizeof(TitleStarPalettes))) return false;
     SetMasterPalette(kStarFirst, 16, TitleStarPalettes[0]);
     return true;
 }

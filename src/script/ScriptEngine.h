@@ -16,6 +16,8 @@
 
 #include "engine/GlobalBlock.h"
 
+class FieldMap;
+
 // What the main loop and the field read of the scripts' state.
 struct ScriptRunState {
     int32_t mainPc = -1;              // main script offset from the script base; -1 none
@@ -284,6 +286,7 @@ private:
     void OpExit();
     void OpStartEnding();
     void PutTileBlock(bool back);
+    uint16_t TestCellRun(int (FieldMap::*test)(int, int, int));
     void FetchSlotName(int slot);
     void SetNamePair(int first, bool changesMap);
     // Party, guest, traps, herbs, sound and the leader (ScriptPartyOps.cpp).

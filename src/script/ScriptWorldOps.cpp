@@ -174,21 +174,16 @@ void ScriptEngine::OpTestGround() {
     R[kResultRegister] = static_cast<uint16_t>(GameFieldMap->IsRunBlocked(c, r + 1, CurrentWidth()));
 }
 
-void ScriptEngine::OpTestSolid() {
+// Opcodes 140 and 141: a cell off the map counts, else the run test of the current actor's width.
+uint16_t ScriptEngine::TestCellRun(int (FieldMap::*test)(int, int, int)) {
     const int c = Signed(ReadValue());
     const int r = Signed(ReadValue());
-    R[kResultRegister] = StepLeavesMap(c, r, 0, 0) || GameFieldMap == nullptr
-                             ? 1
-                             : static_cast<uint16_t>(GameFieldMap->IsRunSolidOrBelow(c, r, CurrentWidth()));
+    if (StepLeavesMap(c, r, 0, 0) || GameFieldMap == nullptr) return 1;
+    return static_cast<uint16_t>((GameFieldMap->*test)(c, r, CurrentWidth()));
 }
 
-void ScriptEngine::OpTestFlag2() {
-    const int c = Signed(ReadValue());
-    const int r = Signed(ReadValue());
-    R[kResultRegister] = StepLeavesMap(c, r, 0, 0) || GameFieldMap == nullptr
-                             ? 1
-                             : static_cast<uint16_t>(GameFieldMap->IsRunFlag2(c, r, CurrentWidth()));
-}
+void ScriptEngine::OpTestSolid() { R[kResultRegister] = TestCellRun(&FieldMap::IsRunSolidOrBelow); }
+void ScriptEngine::OpTestFlag2() { R[kResultRegister] = TestCellRun(&FieldMap::IsRunFlag2); }
 
 void ScriptEngine::OpTestBounds() {
     const int c = Signed(ReadValue());

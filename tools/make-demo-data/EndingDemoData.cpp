@@ -93,21 +93,7 @@ std::vector<uint8_t> ScenarioPicture() {
 
 datakit::MapMemberSpec RoadMap(const std::string& script, const std::string& door) {
     datakit::MapMemberSpec spec;
-    spec.area.width = kMapWidth;
-    spec.area.backWidth = kMapWidth;
-    spec.area.sceneKind = 0;
-    spec.area.sceneVariant = 2;
-    spec.area.names[kSlotTileSheetLow] = fielddemo::kTileSheetLow;
-    spec.area.names[kSlotFrontMetatileMap] = fielddemo::kFrontMap;
-    spec.area.names[kSlotBackMetatileMap] = fielddemo::kBackMap;
-    spec.area.names[kSlotFrontMetatileDefs] = fielddemo::kFrontDefs;
-    spec.area.names[kSlotBackMetatileDefs] = fielddemo::kBackDefs;
-    spec.area.names[kSlotFrontAnimDefs] = fielddemo::kFrontAnims;
-    spec.area.names[kSlotBackAnimDefs] = fielddemo::kBackAnims;
-    spec.area.names[kSlotObjectSheetLow] = fielddemo::kObjectSheetLow;
-    spec.area.names[kSlotMapPalette] = fielddemo::kMapPalette;
-    spec.area.names[kSlotObjectPalette] = fielddemo::kObjectPalette;
-    spec.area.music = 0xFFFF;
+    spec.area = fielddemo::DemoArea(kMapWidth);
     datakit::DoorSpec exit;
     exit.column = static_cast<uint8_t>(2 * kMapWidth - 2);
     exit.row = 24;
