@@ -3,22 +3,13 @@
 #include "script/ScenarioState.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-void AgePopups() {}
-void DrawPopups() {}
-void DrawFieldEffects() {}
-void UpdateFieldEffects() {}
-int AllocFieldEffect(int, int, int) { return -1; }
 void FieldHalfRateStep() {}
 void CheckMonsterContact(int) {}
 int FindTouchingMonster(int) { return -1; }
 void CastSpell(int) {}
 void SpecialAttack(int, int) {}
-bool RegenerateHp(int) { return true; }
-void RegenerateHpBySkill(int) {}
 void MemberDies(int) {}
 void MemberHitReaction(int) {}
-void DrawMemberHp(int) {}
-void DrawMemberMp(int) {}
 uint32_t TalkToActor() { return 0; }
 
 // The pending map change and the restart mark, as scripts and doors leave them.

@@ -4,14 +4,10 @@
 // value (nothing running, nothing open, nothing allocated).
 #include <cstdint>
 
-// PENDING: pop-ups and field effects.
-void AgePopups();
-// PENDING: the pop-up numbers and field effects over the status panel; nothing drawn.
-void DrawPopups();
-void DrawFieldEffects();
-void UpdateFieldEffects();
-// PENDING: returns -1, no record free.
-int AllocFieldEffect(int type, int target, int life);
+#include "field/PartyRecovery.h"
+#include "field/Popups.h"
+#include "field/StatusPanel.h"
+
 // PENDING: the half-rate counter of the object and spell updates.
 void FieldHalfRateStep();
 // The pending map change (the load-requested bit of NextMapRequest) and its member name.
@@ -21,8 +17,7 @@ const char* NextMapName();
 bool ScenarioRestarted();
 void ClearScenarioRestart();
 
-// What the party's control calls in the Parts of contact, spells, the status panel and the
-// program messages, not built yet.
+// What the party's control calls of contact, spells and the program messages, not built yet.
 // PENDING: contact of party member `member` (its actor current) with monsters.
 void CheckMonsterContact(int member);
 // PENDING: the monster that sword actor `actor` touches; -1 none.
@@ -30,13 +25,8 @@ int FindTouchingMonster(int actor);
 // PENDING: the current member casts its spell; its special attack (kind 0 the sonic blade).
 void CastSpell(int member);
 void SpecialAttack(int member, int kind);
-// PENDING: party-wide HP regeneration by `step`; true when everybody is full.
-bool RegenerateHp(int step);
-void RegenerateHpBySkill(int step);
-// PENDING: a member dies, or shows its hurt reaction; its HP number redrawn.
+// PENDING: a member dies, or shows its hurt reaction.
 void MemberDies(int member);
 void MemberHitReaction(int member);
-void DrawMemberHp(int member);
-void DrawMemberMp(int member);
 // PENDING: talking to the field object the leader faces; 0 nobody found.
 uint32_t TalkToActor();

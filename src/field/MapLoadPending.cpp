@@ -1,12 +1,8 @@
 #include "field/MapLoadPending.h"
 
 // PENDING: every function here stands in for field play that is not built yet.
-void LayOutStatusPanel() {}
-void SetupFieldMessageWindow(bool) {}
-void RedrawStatusPanel() {}
 void ResetSpellInstances() {}
 void ResetPartySpellStates() {}
-void ResetPopupsAndEffects() {}
 void ResetBossGauge() {}
 int LoadPatternTable() { return 1; }
 int LoadObjectData() { return 1; }

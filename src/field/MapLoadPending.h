@@ -3,18 +3,13 @@
 // is an empty PENDING placeholder: it does nothing and reports nothing.
 #include <cstdint>
 
-// PENDING: the status panel's layout and the field message window set up with its items (second
-// layout: the window beside the panel at column 7).
-void LayOutStatusPanel();
-void SetupFieldMessageWindow(bool secondLayout);
-// PENDING: the status panel redrawn whole.
-void RedrawStatusPanel();
+#include "field/Popups.h"
+#include "field/StatusPanel.h"
+
 // PENDING: the 128 spell instances cleared and each caster's budget back to 32; the party's spell
 // states reset.
 void ResetSpellInstances();
 void ResetPartySpellStates();
-// PENDING: pop-ups and field effects cleared.
-void ResetPopupsAndEffects();
 // PENDING: the boss gauge off and both monster HP totals 0.
 void ResetBossGauge();
 // PENDING: the object bank's pattern table and object data (name slots 12 and 13), the 64 field

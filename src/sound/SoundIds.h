@@ -6,6 +6,8 @@
 enum SeId : int {
     kSeYes = 0,           // a question answered yes
     kSeNo = 1,            // answered no, or a cancel in the yes/no window
+    kSeHpRegain = 2,      // a member regains HP
+    kSeHpFull = 3,        // ... and is full again
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
     kSeCursorMove = 36,   // the keys move the pointer onto another menu item
     kSeChime = 39,        // the king's page, the years notice, the title intro skipped
