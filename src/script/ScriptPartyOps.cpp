@@ -12,7 +12,9 @@
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
 #include "field/MapLoadPending.h"
+#include "field/MessageWindow.h"
 #include "field/Sheets.h"
+#include "field/StatusPanel.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioLoader.h"
@@ -69,6 +71,17 @@ void AddEquipmentPlanets(CharacterRecord& record) {
         const ItemRecord& item = record.items[slot];
         if (item.name[0] == '\0') continue;
         for (uint32_t k = 0; k < kStatCount; ++k) record.stats[k] += item.planets[k];
+    }
+}
+
+// The panel's three lines of a slot that no member holds any more are blanked where they stand,
+// unless the message window holds lines of its own.
+void ClearFreedPanelSlot(int slot) {
+    if (FieldMessageWindowOpen() || slot < 0 || slot >= static_cast<int>(kPartySize)) return;
+    for (int item : {StatusNameItem(slot), StatusHpItem(slot), StatusMpItem(slot)}) {
+        MenuItem& line = StatusPanelItems[item];
+        std::fill(line.glyph, line.glyph + std::min<uint32_t>(line.count, kMenuItemGlyphs - 1), 0);
+        DrawMessageLine(line, 0);
     }
 }
 
@@ -179,7 +192,6 @@ void ScriptEngine::OpAddGuest() {
     GuestPresent = 1;
     SetPartyPriorities();
     LayOutStatusPanel();
-    RedrawStatusPanel();
 }
 
 void ScriptEngine::OpRemoveGuest() {
@@ -193,7 +205,7 @@ void ScriptEngine::OpRemoveGuest() {
     GuestPresent = 0;
     SetPartyPriorities();
     LayOutStatusPanel();
-    RedrawStatusPanel();
+    ClearFreedPanelSlot(static_cast<int>(Saved.partyCount));
 }
 
 void ScriptEngine::OpGuestIndex() { R[kResultRegister] = static_cast<uint16_t>(GuestPosition()); }

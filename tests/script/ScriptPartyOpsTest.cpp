@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "field/FieldParty.h"
 #include "field/Sheets.h"
+#include "field/StatusPanel.h"
 #include "script/MessageTestSupport.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptMarks.h"
@@ -216,6 +217,8 @@ TEST_F(PartyOpsTest, TheNinthHerbIsFoundAndTheTenthStaysWhereItIs) {
 TEST_F(PartyOpsTest, TheGuestJoinsBeforeTheFirstLostMemberAndLeavesAgain) {
     CurrentScenario.hasGuest = 1;
     CurrentScenario.guest.stats[kStatStr] = 10;
+    CurrentScenario.guest.name[0] = 0x0123;
+    CurrentScenario.guest.name[1] = 0xFFFF;
     std::strcpy(CurrentScenario.guest.items[1].name, "armour");
     CurrentScenario.guest.items[1].planets[kStatStr] = 3;
     std::strcpy(CurrentScenario.guest.items[4].name, "carried");
@@ -243,7 +246,9 @@ TEST_F(PartyOpsTest, TheGuestJoinsBeforeTheFirstLostMemberAndLeavesAgain) {
     EXPECT_EQ(ActorTable[2].priority, 5);
     EXPECT_EQ(ActorTable[3].priority, 3);
     EXPECT_EQ(GuestPresent, 1u);
+    EXPECT_EQ(StatusPanelItems[StatusNameItem(1)].glyph[0], 0x0123) << "the panel is laid out again";
     Run("    RemoveGuest\n    GuestIndex\n");
+    EXPECT_EQ(StatusPanelItems[StatusNameItem(2)].glyph[0], 0) << "the freed slot's lines are blank";
     EXPECT_EQ(Saved.partyCount, 2u);
     EXPECT_EQ(E().R[29], 0xFFFF);
     EXPECT_EQ(Saved.party[1].rosterIndex, 1u);
