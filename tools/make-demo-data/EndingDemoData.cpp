@@ -3,7 +3,8 @@
 // picture font and the star sheet are the title's. SCEN012.BIN, "the road home", has two ways:
 // standing still on its first map leads to the second, whose script starts the ending; holding
 // right when the first map's wait ends leads to a side road of two maps whose last script
-// moves the party into the pond-and-cliff scenario (SCEN009).
+// moves the party into the pond-and-cliff scenario (SCEN009). Save slot 7 is a game saved on the
+// first map of the road home, so that the way to the ending does not hang on the scenario list.
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kMapWidth = 24;  // metatiles
+constexpr uint32_t kRoadHomeSlot = 7;
+constexpr uint32_t kRoadHome = 12;
 
 struct Colour {
     uint8_t r, g, b;
@@ -183,5 +186,16 @@ bool AddEndingDemoData(DemoFolder& demo) {
     add("MAP02.MAP", datakit::MapMemberFile(RoadMap(kLastMap, "TOWN")));
     add("JUMP1.MAP", datakit::MapMemberFile(RoadMap(kSideRoad, "JUMP2.MAP")));
     add("JUMP2.MAP", datakit::MapMemberFile(RoadMap(kSideRoadEnd, "TOWN")));
+
+    datakit::SaveFile save = datakit::SampleScenarioSave();
+    save.Header(2024, 4, 1, 11, 0, kRoadHome + 1).ScrollPos(0).ScrollColumn(0).LastScrollColumn(8).SceneKind(0);
+    save.ScenarioArchive("SCEN012.BIN").MapMember("MAP01.MAP").ScenarioNumber(kRoadHome);
+    save.Party(0).Word144(4).Word148(27);
+    save.Party(1).Word144(0).Word148(0);
+    std::string error;
+    if (!save.WriteSlot(demo.folder, kRoadHomeSlot, &error)) {
+        std::cerr << "make-demo-data: save slot " << kRoadHomeSlot << ": " << error << "\n";
+        return false;
+    }
     return true;
 }
