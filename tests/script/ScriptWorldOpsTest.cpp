@@ -7,6 +7,7 @@
 
 #include "datakit/ArchiveWriter.h"
 #include "engine/DataArchive.h"
+#include "engine/FramePacing.h"
 #include "engine/GameGlobals.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Palette.h"
@@ -188,6 +189,19 @@ TEST_F(WorldOpsTest, NameSlotsTakeTwelveCharactersAndTheMapFilesMarkAReload) {
     EXPECT_STREQ(CurrentAreaParams.names[kSlotPatternTable], "ABCDEFGHIJKL");
     EXPECT_STREQ(CurrentAreaParams.names[kSlotObjectData], "KEEP");
     EXPECT_TRUE(Faulted());
+}
+
+TEST_F(WorldOpsTest, AReloadRebuildsTheMapOnlyWhenItsFilesWereRenamed) {
+    // "NULL" names empty files: the reload reads nothing and the build finds an empty map.
+    for (int slot = 0; slot < kAreaNameSlots; ++slot) std::strcpy(CurrentAreaParams.names[slot], "NULL");
+    Run("    PutTile 8, 9, 33\n    ReloadResources\n");
+    EXPECT_EQ(MetatileAt(4, 4), 33) << "no file was renamed: the map stays as the script left it";
+    Run("    SetMetatileMaps \"NULL\", \"NULL\"\n    ReloadResources\n");
+    EXPECT_EQ(E().resourcesChanged, 0u);
+    EXPECT_EQ(MetatileAt(4, 4), -1) << "rebuilt from the (empty) metatile map";
+    Pacing.drawingTime = 17;
+    Run("    GetDrawTime\n");
+    EXPECT_EQ(E().R[29], 17);
 }
 
 TEST_F(WorldOpsTest, ScrollingMovesTheViewTheSceneTheTrailAndTheParty) {
