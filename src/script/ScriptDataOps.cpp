@@ -175,8 +175,8 @@ void ScriptEngine::OpEnd() {
 void ScriptEngine::OpNop() {}
 
 void ScriptEngine::OpNotBuilt() {
-    // PENDING: the opcodes of field objects and actors, and the two that set the scenario's
-    // items (230, 236), are not built yet; the run steps over their operands.
+    // PENDING: the opcodes of field objects and actors are not built yet; the run steps over
+    // their operands.
     ScriptRun.mainPc += 2 * (instructionWords_ - 1);
 }
 

@@ -6,14 +6,15 @@
 enum SeId : int {
     kSeYes = 0,           // a question answered yes
     kSeNo = 1,            // answered no, or a cancel in the yes/no window
-    kSeHpRegain = 2,      // a member regains HP
-    kSeHpFull = 3,        // ... and is full again
+    kSeHpRegain = 2,      // a member regains HP; the inn exchanges experience for gold
+    kSeHpFull = 3,        // ... and is full again; the inn's exchange or sharing of gold is over
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
     kSeCursorMove = 36,   // the keys move the pointer onto another menu item
     kSeChime = 39,        // the king's page, the years notice, the title intro skipped
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
     kSeSwordToggle = 74,  // a double click turns the swords on or off
+    kSeEquip = 77,        // an item exchanged with the warehouse
 };
 
 // Fixed entries of the music table.

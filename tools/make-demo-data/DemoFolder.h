@@ -34,4 +34,5 @@ bool AddCharacterDemoData(DemoFolder& demo);  // the status marks of the charact
 bool AddOpeningDemoData(DemoFolder& demo);  // the opening's script, picture archives and video
 bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario
 bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games
+bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the way home
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012

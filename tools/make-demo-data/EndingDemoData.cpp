@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoFolder.h"
+#include "DemoArea.h"
 #include "FieldDemoData.h"
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"

@@ -12,7 +12,6 @@
 #include "DemoFolder.h"
 #include "datakit/SheetWriter.h"
 #include "engine/Palette.h"
-#include "field/AreaParams.h"
 
 namespace fielddemo {
 namespace {
@@ -449,26 +448,6 @@ std::vector<datakit::ArchiveMember> TownMembers() {
     members.push_back({"C_MAGIC.DAT", std::move(first)});
     members.push_back({"C_MAGIC2.DAT", std::move(second)});
     return members;
-}
-
-datakit::AreaSpec DemoArea(int width) {
-    datakit::AreaSpec area;
-    area.width = static_cast<uint8_t>(width);
-    area.backWidth = static_cast<uint8_t>(width);
-    area.sceneKind = 0;
-    area.sceneVariant = 2;
-    area.names[kSlotTileSheetLow] = kTileSheetLow;
-    area.names[kSlotFrontMetatileMap] = kFrontMap;
-    area.names[kSlotBackMetatileMap] = kBackMap;
-    area.names[kSlotFrontMetatileDefs] = kFrontDefs;
-    area.names[kSlotBackMetatileDefs] = kBackDefs;
-    area.names[kSlotFrontAnimDefs] = kFrontAnims;
-    area.names[kSlotBackAnimDefs] = kBackAnims;
-    area.names[kSlotObjectSheetLow] = kObjectSheetLow;
-    area.names[kSlotMapPalette] = kMapPalette;
-    area.names[kSlotObjectPalette] = kObjectPalette;
-    area.music = 0xFFFF;
-    return area;
 }
 
 }  // namespace fielddemo

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "datakit/ArchiveWriter.h"
-#include "datakit/ScenarioWriter.h"
 
 namespace fielddemo {
 
@@ -51,10 +50,6 @@ enum BackMetatile : uint8_t {
 inline constexpr int kSlimeCell = 0;
 inline constexpr int kBatCell = 2;
 inline constexpr int kGolemCell = 32;
-
-// The area parameters of a map of this art, `width` metatiles wide: scene kind 0, variant 2,
-// every slot of the art named, no music.
-datakit::AreaSpec DemoArea(int width);
 
 // The members above, for one scenario archive.
 std::vector<datakit::ArchiveMember> ScenarioMembers();
