@@ -1,5 +1,8 @@
 #include "gamedata/Prices.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "gamedata/Bargain.h"
 
 int32_t EquipmentBonus[kStatCount] = {};
@@ -43,14 +46,23 @@ int32_t KrmWithEquipment(const CharacterRecord& record) {
     return record.stats[kStatKrm] + bonus[kStatKrm];
 }
 
+namespace {
+
+// A modifier that scripts drove far out of range must not wrap the price around.
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 int32_t PriceWithModifier(int32_t price, int32_t p) {
     const int64_t modifier = p < 0 ? 2 * int64_t{p} : p;
-    return static_cast<int32_t>(int64_t{price} * (100 - modifier) / 100);
+    return Saturated(int64_t{price} * (100 - modifier) / 100);
 }
 
 int32_t SellPriceWithModifier(int32_t price, int32_t p) {
     const int64_t modifier = p < 0 ? p / 2 : p;
-    return static_cast<int32_t>(int64_t{price} * (100 + modifier) / 100);
+    return Saturated(int64_t{price} * (100 + modifier) / 100);
 }
 
 int32_t PriceTier(int32_t price) {

@@ -10,7 +10,9 @@
 #include "town/StatusWindow.h"
 #include "town/TownLists.h"
 #include "town/TownMenus.h"
+#include "town/FacilityKit.h"
 #include "town/TownPending.h"
+#include "town/TownVisit.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
 #include "town/TownTalk.h"
@@ -37,13 +39,6 @@ uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCo
 uint32_t PartyCount() { return Saved.partyCount < kPartySize ? Saved.partyCount : kPartySize; }
 void Close(WindowId id) { Windows[id].flags |= kWindowClosing; }
 
-void WriteName(MenuItem& item, const CharacterRecord& record) {
-    uint32_t n = 0;
-    for (; n + 1 < kNameGlyphs && record.name[n] != kGlyphEnd; ++n) item.glyph[n] = record.name[n];
-    item.glyph[n] = kGlyphEnd;
-    item.count = n;
-}
-
 void OpenPanel() {
     SetTownItem(kWindowLevelPanel, kPanelLevel, TalkText("　－－"), kAttrNormal, 5, 0, kValueNone);
     SetTownItem(kWindowLevelPanel, kPanelHp, TalkText("　－－－－－"), kAttrNormal, 2, 1, kValueNone);
@@ -66,14 +61,6 @@ void FollowListCursor() {
     MarkWindowForRedraw(kWindowLevelPanel, 0);
 }
 
-// The list lost a row in place: one row shorter, without opening again.
-void ShrinkList() {
-    WindowRecord& list = Windows[kWindowCharacters];
-    if (list.rows > 0) --list.rows;
-    if (list.height > 0) --list.height;
-    if (list.flags & kWindowStepMask) --list.flags;
-}
-
 void OpenStatusWindow() {
     FillStatusWindow(SelectedCharacter);
     OpenWindow(TownMenuList(kWindowStatus), kWindowStatus,
@@ -88,20 +75,17 @@ void JoinParty() {
         return;
     }
     if (record.training != 0) {
-        ShowTalk(TalkText("　　　　　　　　　　　"), kAttrHeading, TalkText("は現在修行中です"), kAttrNormal, kNoTalkText, 0);
-        WriteName(TalkItems[0], record);
-        OpenTalk(14, 11, 11, 2);
-        EmptyPage(0);
+        TalkInTraining(record, 14, 11);
         return;
     }
     const uint32_t count = PartyCount();
     if (count >= kPartySize) return;
     Saved.partyIndex[count] = static_cast<int32_t>(selected);
-    WriteName(TownMenuList(kWindowParty)[count], record);
+    WriteNameGlyphs(TownMenuList(kWindowParty)[count], record);
     Saved.partyCount = count + 1;
     MarkWindowForRedraw(kWindowCharacters, 16);
     OpenCharacterList(kListJoinable, true, false);
-    ShrinkList();
+    ShrinkListWindow(kWindowCharacters);
     MarkWindowForRedraw(kWindowParty, 0);
     if (Saved.partyCount == kPartySize) Close(kWindowCharacters);
 }
@@ -111,7 +95,7 @@ void AskDeletion() {
     MenuItem* talk = TalkItems;
     uint32_t n = 0;
     SetMenuItem(talk[n], TalkText("　"), kAttrUnderlined, 0, 0, kValueNone);
-    WriteName(talk[n++], record);
+    WriteNameGlyphs(talk[n++], record);
     for (int k = 0; k < 5; ++k) {
         SetMenuItem(talk[n++], static_cast<MenuCode>(static_cast<int>(MenuCode::Portrait0) + k), 0, 7, 2 + k, kValueNone);
     }
@@ -187,7 +171,7 @@ void BeginFormParty() {
         SetTownItem(kWindowParty, i, TalkText("　　　　　　　　　　　"), kAttrHeading, 0, static_cast<int32_t>(i), kValueNone);
         const int32_t member = Saved.partyIndex[i];
         if (i < PartyCount() && member >= 0 && static_cast<uint32_t>(member) < kRosterSize) {
-            WriteName(names[i], Saved.roster[member]);
+            WriteNameGlyphs(names[i], Saved.roster[member]);
         }
     }
     OpenPanel();
@@ -199,7 +183,7 @@ void DeleteChosenCharacter() {
     DeleteCharacter(SelectedCharacter);
     MarkWindowForRedraw(kWindowCharacters, 16);
     OpenCharacterList(kListAll, true, false);
-    ShrinkList();
+    ShrinkListWindow(kWindowCharacters);
     TownMenuList(kWindowCharacters)[0].highlight = 1;
     panelRow = -1;
 }

@@ -1,16 +1,10 @@
 #include "town/TownPending.h"
 
-// PENDING: the facilities are not built yet.
-void FacilityTalkIdle() {}
-void GoWithChosenCharacter() {}
+// PENDING: the wizard's house, the elder, the king's audience and the academy are not built yet.
+void StartAudience() {}
 void ApplyItemRename(const uint16_t* /*glyphs*/) {}
-void HandleTownVisitWindows() {}
-void HandleWeaponShopWindows() {}
 void HandleWizardWindows() {}
-void HandleMedicineWindows() {}
-void HandleTempleWindows() {}
 void HandleElderWindows() {}
-void HandleDojoWindows() {}
 void HandleAcademyWindows() {}
 
 // PENDING: changing jobs and passing time are not built yet.

@@ -55,7 +55,7 @@ protected:
     }
 
     // One real frame: keys read, the menu input chooses and hands over, windows drawn.
-    void Frame() {
+    virtual void Frame() {
         input.UpdateInput();
         TownMenuKeyboard();
         DrawWindows();

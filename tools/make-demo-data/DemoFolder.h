@@ -30,6 +30,7 @@ bool AddSheetDemoData(DemoFolder& demo);
 bool AddSoundDemoData(DemoFolder& demo);  // effects, music pieces, music tables
 bool AddTextDemoData(DemoFolder& demo);  // TEXTFONT.DAT from Unifont
 bool AddTownDemoData(DemoFolder& demo);  // town and title pictures, portraits, stars, picture font
+bool AddFacilityDemoData(DemoFolder& demo);  // the goods around the keepers
 bool AddCharacterDemoData(DemoFolder& demo);  // the status marks of the character screens
 bool AddOpeningDemoData(DemoFolder& demo);  // the opening's script, picture archives and video
 bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario

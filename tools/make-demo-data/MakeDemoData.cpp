@@ -16,6 +16,7 @@ const AddDemoData kParts[] = {
     AddSoundDemoData,
     AddTextDemoData,
     AddTownDemoData,
+    AddFacilityDemoData,  // after the town part: it hangs goods around the keepers
     AddCharacterDemoData,
     AddOpeningDemoData,
     AddScenarioDemoData,
