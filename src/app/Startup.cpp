@@ -35,6 +35,7 @@
 #include "field/SpellEffects.h"
 #include "platform/Platform.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptMarks.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
@@ -167,6 +168,8 @@ bool CreateGameObjects() {
     }
     InstallFieldLink();
     SetFieldTownLinks({&EnterTownFromField, &ResetPartyForRestart, &EnterTownAfterScenario});
+    SetStartEndingHook(&StartEnding);
+    SetReturnToTitleHook(&ReturnToTitle);
     platform::ShowSystemCursor(false);
     return true;
 }

@@ -45,3 +45,35 @@ void DrawPictureGlyph(uint8_t* picture, const uint8_t* font, uint8_t c, int x, i
 
 // Copies one 8 x 8 cell between two 640 x 480 pictures.
 void CopyCell(uint8_t* target, const uint8_t* source, int column, int row);
+
+// Groups of stars from the first record on: each group's stars wait firstDelay, firstDelay + step,
+// ... frames before they first show, and twinkle in phases 0, 1, 2, 3, 0, ...; positions 0.
+struct StarGroup {
+    int count;
+    uint32_t layer, firstDelay, step;
+};
+void InitStarGroups(const StarGroup* groups, int groupCount);
+
+// The picture font (SFONTM1.DAT) into FontSheetBlock, its colours 16..31 moved to 208..223;
+// false when the block or the member is missing.
+bool LoadPictureFontSheet();
+// STAR.DAT into LoadBlock and the star sheet at `sheetOffset` into StarSheetBlock, its colours
+// 16..31 moved to 224..239; `palettes` receives `paletteBytes` from `paletteOffset`. False when a
+// block or the member is missing.
+bool LoadStarFile(size_t sheetOffset, size_t paletteOffset, void* palettes, size_t paletteBytes);
+
+// The stars' 8 x 8 images lie side by side in a 256-pixel-wide sheet: image phase + 4 x layer.
+constexpr int kStarSize = 8;
+constexpr int kStarSheetWidth = 256;
+constexpr size_t kStarSheetBytes = 4096;
+// Clips a moving star to the screen and notes its source rectangle; false when nothing shows.
+bool ClipStar(StarRecord& s);
+// Draws a clipped star into a 640 x 480 picture, colour 248 skipped.
+void DrawStar(uint8_t* work, const uint8_t* sheet, const StarRecord& s);
+
+// The ending's 16-pixel bands at the left, right and bottom edges, presented on every frame.
+bool InEdgeBand(int column, int row);
+// Copies the cells of the map that changed (and the edge bands when asked) from the picture to
+// the back page and ages the map: a cell drawn this frame is restored next time, a restored one
+// is done. Nothing when the back page cannot be locked.
+void PresentCells(const uint8_t* work, uint8_t (*map)[kCellColumns], bool edgeBands);

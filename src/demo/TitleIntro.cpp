@@ -42,9 +42,7 @@ constexpr size_t kScreenBytes = static_cast<size_t>(kScreenW) * kScreenH;
 constexpr size_t kEntryBytes = 4;
 
 // ---- members
-constexpr size_t kStarFileSize = 8512;
 constexpr size_t kTitleStarSheet = 4096;
-constexpr size_t kStarSheetBytes = 4096;
 constexpr size_t kTitleStarPalettes = 8256;
 constexpr size_t kTitleRgbSize = 160 * kEntryBytes;
 constexpr int kForegroundRows = 432;
@@ -65,8 +63,6 @@ constexpr int kBlackFirst = 16, kBlackCount = 224;
 const PaletteEntry kBlack[kBlackCount] = {};
 
 // ---- stars
-constexpr int kStarSize = 8;
-constexpr int kStarSheetWidth = 256;
 constexpr int kStarSpeed[3] = {4, 2, 1};
 constexpr int kStarLimitX = 640;
 constexpr int kStarLimitY = 489;
@@ -109,25 +105,9 @@ bool LoadInto(const char* name, GlobalBlock* block, size_t needed) {
     return lock && LoadArchiveFile(name, lock.Data(), lock.Size(), &size) && size >= needed;
 }
 
-void MoveColours(uint8_t* pixels, size_t count, int shift) {
-    for (size_t i = 0; i < count; ++i) {
-        if (pixels[i] >= 16 && pixels[i] <= 31) pixels[i] = static_cast<uint8_t>(pixels[i] + shift);
-    }
-}
-
 void InitStars() {
-    int n = 0;
-    auto group = [&n](int count, uint32_t layer, uint32_t firstDelay, uint32_t step) {
-        for (int i = 0; i < count; ++i, ++n) {
-            Stars[n] = StarRecord{};
-            Stars[n].delay = firstDelay + step * static_cast<uint32_t>(i);
-            Stars[n].layer = layer;
-            Stars[n].phase = static_cast<uint32_t>(i % 4);
-        }
-    };
-    group(128, 2, 30, 10);
-    group(96, 1, 20, 15);
-    group(32, 0, 10, 20);
+    static const StarGroup kGroups[] = {{128, 2, 30, 10}, {96, 1, 20, 15}, {32, 0, 10, 20}};
+    InitStarGroups(kGroups, 3);
 }
 
 void Blend(int first, int count, const void* colours) { BlendPaletteRange(Title.level, first, count, colours); }
@@ -271,13 +251,9 @@ void BeginTitleSequence() {
 }
 
 bool LoadTitleFont() {
-    BlockLock font(FontSheetBlock, kPictureFontBytes);
-    size_t size = 0;
-    if (!font || !LoadArchiveFile("SFONTM1.DAT", font.Data(), font.Size(), &size) || size < kPictureFontBytes) {
-        return false;
-    }
-    MoveColours(font.Data(), kPictureFontBytes, -64);
+    if (!LoadPictureFontSheet()) return false;
     uint8_t colours[16 * kEntryBytes];
+    size_t size = 0;
     if (LoadArchiveFile("SFONTM1.RGB", colours, sizeof(colours), &size) && size == sizeof(colours)) {
         std::memcpy(StoryColours, colours, sizeof(colours));
     }
@@ -285,15 +261,7 @@ bool LoadTitleFont() {
 }
 
 bool LoadStarImage() {
-    BlockLock load(LoadBlock, kStarFileSize);
-    BlockLock sheet(StarSheetBlock, kStarSheetBytes);
-    size_t size = 0;
-    if (!load || !sheet || !LoadArchiveFile("STAR.DAT", load.Data(), load.Size(), &size) || size < kStarFileSize) {
-        return false;
-    }
-    std::memcpy(sheet.Data(), load.Data() + kTitleStarSheet, kStarSheetBytes);
-    MoveColours(sheet.Data(), kStarSheetBytes, 208);
-    std::memcpy(TitleStarPalettes, load.Data() + kTitleStarPalettes, sizeof(TitleStarPalettes));
+    if (!LoadStarFile(kTitleStarSheet, kTitleStarPalettes, TitleStarPalettes, sizeof(TitleStarPalettes))) return false;
     SetMasterPalette(kStarFirst, 16, TitleStarPalettes[0]);
     return true;
 }
@@ -388,32 +356,6 @@ void UpdateTitleStars() {
 
 namespace {
 
-// Clips a moving star to the screen and notes its source rectangle; false when nothing shows.
-bool ClipStar(StarRecord& s) {
-    const int image = static_cast<int>(s.phase % 4 + 4 * (s.layer % 3));
-    const int left = s.x < 0 ? -s.x : 0;
-    const int top = s.y < 0 ? -s.y : 0;
-    const int right = s.x + kStarSize > kScreenW ? kScreenW - s.x : kStarSize;
-    const int bottom = s.y + kStarSize > kScreenH ? kScreenH - s.y : kStarSize;
-    s.sourceLeft = 16 * image + left;
-    s.sourceTop = top;
-    s.sourceRight = 16 * image + right;
-    s.sourceBottom = bottom;
-    s.screenX = s.x + left;
-    s.screenY = s.y + top;
-    return right > left && bottom > top;
-}
-
-void DrawStar(uint8_t* work, const uint8_t* sheet, const StarRecord& s) {
-    for (int row = s.sourceTop; row < s.sourceBottom; ++row) {
-        const uint8_t* source = sheet + row * kStarSheetWidth;
-        uint8_t* target = work + (s.screenY + row - s.sourceTop) * kScreenW + s.screenX - s.sourceLeft;
-        for (int x = s.sourceLeft; x < s.sourceRight; ++x) {
-            if (source[x] != kTransparentIndex) target[x] = source[x];
-        }
-    }
-}
-
 void DrawOverlay(uint8_t* work, const uint8_t* foreground, uint8_t (*map)[kCellColumns]) {
     const int lastRow = Title.overlayTaller != 0 ? kOverlayTallerLastRow : kOverlayLastRow;
     for (int row = kOverlayFirstRow; row <= lastRow; ++row) {
@@ -441,27 +383,6 @@ void RevealLogo(uint8_t* work, uint8_t* foreground, const uint8_t* revealMap) {
             SetCellsBoth(kLogoX + i, kLogoY + j, 1, 1, kCellBoth);
         }
     }
-}
-
-// Copies the cells of the map that changed to the back page and ages the map.
-void PresentCells(const uint8_t* work, uint8_t (*map)[kCellColumns]) {
-    platform::LockedSurface back;
-    if (!platform::LockSurface(DisplaySurfaces.BackSurface, back)) {
-        return;
-    }
-    for (int row = 0; row < kCellRows; ++row) {
-        for (int column = 0; column < kCellColumns; ++column) {
-            uint8_t& cell = map[row][column];
-            if (cell == 0) continue;
-            for (int line = 0; line < kSequenceCell; ++line) {
-                const int y = row * kSequenceCell + line;
-                std::memcpy(back.pixels + y * back.pitch + column * kSequenceCell,
-                            work + y * kScreenW + column * kSequenceCell, kSequenceCell);
-            }
-            cell = (cell & kCellDrawn) ? kCellRestore : 0;
-        }
-    }
-    platform::UnlockSurface(DisplaySurfaces.BackSurface);
 }
 
 }  // namespace
@@ -506,7 +427,7 @@ void TitleDemoRender() {
     if (Title.revealRunning != 0) {
         RevealLogo(work.Data(), foreground.Data(), revealMap.Data());
     }
-    PresentCells(work.Data(), map);
+    PresentCells(work.Data(), map, false);
 }
 
 void DrawStoryPage() {

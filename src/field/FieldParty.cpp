@@ -27,6 +27,7 @@
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHooks.h"
+#include "script/ScriptMarks.h"
 #include "sound/SoundEffects.h"
 #include "sound/SoundIds.h"
 
@@ -283,6 +284,7 @@ void StepLeader(int code, uint8_t bits) {
             if (ViewFollowsLeader != 0) CheckScrollEdge(dx);
         }
         ArrivalGuard = 0;
+        ScriptMarks.herbBoxLatch = 0;
         if (IsCellBlocked(leader.col, leader.row) == 0) {
             state.falling = 1;
             if (state.jumpCounter == 0 && dy == -1) {

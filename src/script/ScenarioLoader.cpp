@@ -34,6 +34,7 @@
 #include "platform/Clock.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptMarks.h"
 #include "sound/BgmTable.h"
 
 MapRecords CurrentMap{};
@@ -155,8 +156,10 @@ void ResetPartyStatus() {
             ActorTable[i].flags = kActorHidden;
         }
         member.status &= ~kStatusInvisible;
+        if (ScriptMarks.restoreHp != 0) member.hp = member.maxHp;
         member.fightMarks = 0;
     }
+    ScriptMarks.restoreHp = 0;
     ResetPartySpellStates();
     RedrawStatusPanel();
 }
@@ -242,6 +245,8 @@ void LoadMapContents() {
 
 void ResetRunState() {
     ResetFieldWindowStack();
+    CameraTarget = kNoCameraTarget;
+    ViewFollowsLeader = 1;
     ScriptRun.waitCounter = 0;
     ScriptRun.keyWait = 0;
     ScriptRun.rewardPause = 0;
@@ -301,6 +306,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
         LogFault(LogChannel::Script, name, "the scenario data block cannot take it");
         return 0;
     }
+    RestoreSavedOptions();
     const uint16_t oldFlags = FieldFlags;
     ApplyAreaParams(view.area);
     CopyMapRecords(name, member, view);
@@ -515,6 +521,8 @@ uint32_t StartScenario(uint32_t mode) {
     SetupFieldMessageWindow((FieldFlags & kSecondPanelLayout) != 0);
     PreparePartyActors();
     RefreshPartyPalettes();
+    ScriptMarks.restoreHp = 0;
+    FacingLock = 1;
     AutoScroll = 0;
     // The map transition flag: the renderer keeps the hidden columns black until the wipe-in.
     ScenarioChange.mapTransition = 1;

@@ -175,8 +175,8 @@ void ScriptEngine::OpEnd() {
 void ScriptEngine::OpNop() {}
 
 void ScriptEngine::OpNotBuilt() {
-    // PENDING: the opcodes of field objects, actors, map, scene, palette, party, items, traps,
-    // herbs, sound and music are not built yet; the run steps over their operands.
+    // PENDING: the opcodes of field objects and actors are not built yet; the run steps over
+    // their operands.
     ScriptRun.mainPc += 2 * (instructionWords_ - 1);
 }
 

@@ -16,6 +16,8 @@
 
 #include "engine/GlobalBlock.h"
 
+class FieldMap;
+
 // What the main loop and the field read of the scripts' state.
 struct ScriptRunState {
     int32_t mainPc = -1;              // main script offset from the script base; -1 none
@@ -280,12 +282,76 @@ private:
     void OpSetActorFacing();
     void OpBossGauge();
     void OpHealObj();
+    // Map, scene and palette (ScriptWorldOps.cpp).
+    void OpPutTile();
+    void OpPutTiles();
+    void OpPutBackTiles();
+    void OpCopyTiles();
+    void OpGetCellFlags();
+    void OpGetMetatileAttr();
+    void OpTestGround();
+    void OpTestSolid();
+    void OpTestFlag2();
+    void OpTestBounds();
+    void OpSetTileSheets();
+    void OpSetMetatileMaps();
+    void OpSetMetatileDefs();
+    void OpSetAnimDefs();
+    void OpSetObjectSheets();
+    void OpSetMapPaletteName();
+    void OpSetObjectPaletteName();
+    void OpSetPatternTableName();
+    void OpSetObjectDataName();
+    void OpReloadResources();
+    void OpStageObjectSheet();
+    void OpDissolveObjectSheet();
+    void OpPlayBgm();
+    void OpSetCameraTarget();
+    void OpScrollBy();
+    void OpAutoScroll();
+    void OpGetDrawTime();
+    void OpSetWallsIgnored();
+    void OpSetPanelShown();
+    void OpSetCommandBar();
+    void OpFadeIn();
+    void OpFadeOut();
+    void OpFlashWhite();
+    void OpFlashRestore();
+    void OpFlashResetSpells();
+    void OpSetPaletteMode();
+    void OpFadeToObjectPalette();
+    void OpFadeToMapPalette();
+    void OpExit();
+    void OpStartEnding();
+    void PutTileBlock(bool back);
+    uint16_t TestCellRun(int (FieldMap::*test)(int, int, int));
+    void FetchSlotName(int slot);
+    void SetNamePair(int first, bool changesMap);
+    // Party, guest, traps, herbs, sound and the leader (ScriptPartyOps.cpp).
+    void OpPartyCount();
+    void OpGetAgeStage();
+    void OpSetAgeStage();
+    void OpReloadPlayerGfx();
+    void OpAddGuest();
+    void OpRemoveGuest();
+    void OpGuestIndex();
+    void OpTrap();
+    void SpringTrap(uint16_t kind);
+    void OpFindHerb();
+    void OpPlaySE();
+    void OpWaitSE();
+    void OpSetLeaderFacingMode();
+    void OpSetScreenBound();
+    void OpInputDir();
+    void OpDrawNumber();
     void OpSetFoundItem();
     void OpSetMemberItem();
     // Opcodes of the field, map and party that are not built yet: their operands are stepped
     // over, so the script goes on at the right word.
     void OpNotBuilt();
-    void RequestMapChange(uint16_t column, uint16_t row, const char* name);
+    // The next map and where the leader arrives there; a quick fade-out unless a door's walk-out
+    // takes the party away.
+    void RequestMapChange(uint16_t column, uint16_t row, const char* name, bool quickFade = true);
     bool FetchMapName(char (&name)[16]);
     uint16_t FetchSignedOrVar(uint16_t mode);
 

@@ -79,14 +79,17 @@ void WavMusicPlayer::FadeTo(int32_t track, int32_t milliseconds) {
     milliseconds = std::max(milliseconds, 100);
     if (fading_) {
         track_ = track;  // only the piece after the fade changes
-    } else if (track == track_) {
+    } else if (track == track_ && endBlock_ < 0) {
     } else if (state_ == kMusicPlaying) {
+        // A piece in its last blocks is faded too, even into itself: it would otherwise end
+        // and take the request with it.
         track_ = track;
         fading_ = 1;
         fadeStep_ = (kFadeTarget - volume_) / (milliseconds / 100);
     } else {
         PlayLocked(track);
     }
+    SyncMusicStateLocked();
 }
 
 void WavMusicPlayer::WaitFade() {
@@ -184,7 +187,13 @@ void WavMusicPlayer::Tick() {
     previousPlayCursor_ = play;
     playCursor_ = play;
     if (static_cast<int32_t>(playBlock) == endBlock_) {
-        StopLocked();
+        // A piece asked for during the fade plays now instead of being lost with this one.
+        if (fading_) {
+            PlayAfterFadeLocked();
+        } else {
+            StopLocked();
+        }
+        SyncMusicStateLocked();
         return;
     }
     if (nextBlock_ != playBlock && nextBlock_ != writeBlock && FillBlockLocked(nextBlock_)) {
@@ -193,10 +202,8 @@ void WavMusicPlayer::Tick() {
     if (fading_) {
         volume_ += fadeStep_;
         if (volume_ < kFadeFloor) {
-            const int32_t after = track_;
-            StopLocked();
-            PlayLocked(after);
-            fading_ = 0;
+            PlayAfterFadeLocked();
+            SyncMusicStateLocked();
         } else {
             platform::SetStreamVolume(volume_);
         }
@@ -211,6 +218,23 @@ bool WavMusicPlayer::FallBackLocked(int32_t track) {
     // Nothing plays: code waiting for the piece to end must not wait for ever.
     BgmRequest.wavState = kWavStopped;
     return false;
+}
+
+void WavMusicPlayer::PlayAfterFadeLocked() {
+    const int32_t after = track_;
+    StopLocked();
+    if (after >= 0) PlayLocked(after);  // a fade to -1 fades the music out
+    fading_ = 0;
+}
+
+// The music state says playing exactly while a piece will still be heard: one plays and its end
+// has not been filled in, or a fade leads to one. Code waiting for the music to end (the
+// ending) reads it; it is set here, under the player's lock, so that a request and the end of
+// a piece cannot cross.
+void WavMusicPlayer::SyncMusicStateLocked() {
+    const bool queued = fading_ != 0 && track_ >= 0 && track_ != kNoTrack;
+    const bool sounding = state_ == kMusicPlaying && fading_ == 0 && endBlock_ < 0;
+    BgmRequest.wavState = queued || sounding ? kWavPlaying : kWavStopped;
 }
 
 bool WavMusicPlayer::PlayLocked(int32_t track) {
@@ -308,7 +332,7 @@ bool WavMusicPlayer::FillBlockLocked(uint32_t block) {
             }
             std::memset(out + pos, 0, blockSize_ - pos);
             if (endBlock_ < 0) endBlock_ = static_cast<int32_t>(block);
-            BgmRequest.wavState = kWavStopped;
+            SyncMusicStateLocked();
             break;
         }
         const uint32_t n = std::min(blockSize_ - pos, limit - bytesRead_);

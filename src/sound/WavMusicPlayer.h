@@ -56,6 +56,8 @@ private:
     bool FillBlockLocked(uint32_t block);
     bool FallBackLocked(int32_t track);
     void SetLoopLocked(int32_t track);
+    void PlayAfterFadeLocked();
+    void SyncMusicStateLocked();
 
     std::mutex mutex_;
     platform::PeriodicTimer timer_;

@@ -22,6 +22,7 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddWayBackDemoData,
     AddWizardDemoData,
+    AddEndingDemoData,
     AddMonsterDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };

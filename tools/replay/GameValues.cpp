@@ -26,6 +26,7 @@ const GameValueName kValues[] = {
     {"exp", true, kRosterSize, "a roster member's experience"},
     {"age", true, kRosterSize, "a roster member's age"},
     {"level", true, kRosterSize, "a roster member's level"},
+    {"party-mark", true, kRosterSize, "a roster member's party mark (1 in the party)"},
     {"window", false, 0, "the top town window's id"},
     {"inn", false, 0, "the inn step"},
     {"flag", true, kScriptFlagWords, "a script flag word"},
@@ -62,6 +63,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "exp") return std::to_string(Saved.roster[index].exp);
     if (name == "age") return std::to_string(Saved.roster[index].age);
     if (name == "level") return std::to_string(Saved.roster[index].level);
+    if (name == "party-mark") return (Saved.roster[index].flags & kFlagPartyMark) != 0 ? "1" : "0";
     if (name == "window") return std::to_string(TownWindowId);
     if (name == "inn") return std::to_string(InnState);
     if (name == "flag") return std::to_string(Saved.scriptFlags[index]);
