@@ -13,6 +13,7 @@
 #include "field/FieldFrame.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/SpellCasting.h"
 #include "script/MessageEngine.h"
 #include "field/MapLoadPending.h"
 #include "field/FieldScene.h"

@@ -27,9 +27,6 @@ void ClearScenarioRestart();
 void CheckMonsterContact(int member);
 // PENDING: the monster that sword actor `actor` touches; -1 none.
 int FindTouchingMonster(int actor);
-// PENDING: the current member casts its spell; its special attack (kind 0 the sonic blade).
-void CastSpell(int member);
-void SpecialAttack(int member, int kind);
 // PENDING: party-wide HP regeneration by `step`; true when everybody is full.
 bool RegenerateHp(int step);
 void RegenerateHpBySkill(int step);
@@ -38,5 +35,16 @@ void MemberDies(int member);
 void MemberHitReaction(int member);
 void DrawMemberHp(int member);
 void DrawMemberMp(int member);
+// PENDING: the party-wide recoveries of the status panel's Part: revive the fallen, rejuvenate
+// the leader, double (once per member) or halve everybody's maximum HP, restore everybody.
+void ReviveParty();
+void RejuvenateLeader();
+void DoublePartyMaxHp();
+void HalvePartyHp();
+void RestoreParty();
+// PENDING: the move (dx, dy) from (col, row) would take the current actor off the map.
+bool IsStepOffMap(int col, int row, int dx, int dy);
+// PENDING: the objects' half-rate toggle of this frame (0 or 1).
+uint32_t ObjectHalfRateToggle();
 // PENDING: talking to the field object the leader faces; 0 nobody found.
 uint32_t TalkToActor();

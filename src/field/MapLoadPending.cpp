@@ -4,8 +4,6 @@
 void LayOutStatusPanel() {}
 void SetupFieldMessageWindow(bool) {}
 void RedrawStatusPanel() {}
-void ResetSpellInstances() {}
-void ResetPartySpellStates() {}
 void ResetPopupsAndEffects() {}
 void ResetBossGauge() {}
 int LoadPatternTable() { return 1; }
@@ -13,5 +11,4 @@ int LoadObjectData() { return 1; }
 void InitFieldObjects(const uint8_t*) {}
 void ApplyObjectChanges() {}
 void ResetSpawnAndKillCounters() {}
-void LoadSpellFrameTables() {}
 void StartObjectHalfRate(uint16_t) {}

@@ -9,8 +9,8 @@ void LayOutStatusPanel();
 void SetupFieldMessageWindow(bool secondLayout);
 // PENDING: the status panel redrawn whole.
 void RedrawStatusPanel();
-// PENDING: the 128 spell instances cleared and each caster's budget back to 32; the party's spell
-// states reset.
+// The 128 spell instances cleared and each caster's budget back to 32; the party's spell states
+// reset.
 void ResetSpellInstances();
 void ResetPartySpellStates();
 // PENDING: pop-ups and field effects cleared.
@@ -25,7 +25,7 @@ void InitFieldObjects(const uint8_t* objectInits);
 void ApplyObjectChanges();
 // PENDING: the spawn-once marks of the script opcodes and the kill counters of the rewards.
 void ResetSpawnAndKillCounters();
-// PENDING: the spell effects' frame tables, loaded at departure.
+// The spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
 // PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field
 // flags as they were before the map load changed them.

@@ -12,6 +12,14 @@ enum SeId : int {
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
     kSeSwordToggle = 74,  // a double click turns the swords on or off
+    kSeMeteorLands = 12,      // a falling meteor strikes the ground
+    kSeTransparent = 23,      // the party turns transparent
+    kSeSpellBurst = 31,       // a spell bursts into three
+    kSeSpellFlash = 34,       // the white flash of a great spell
+    kSeSpellRepelled = 45,    // a blow or spell that does nothing
+    kSeBlessing = 64,         // a blessing falls on every living member
+    kSePetrified = 66,        // turned to stone, or a monster bound by a spell
+    kSeLobLands = 68,         // a lobbed shot lands
 };
 
 // Fixed entries of the music table.
