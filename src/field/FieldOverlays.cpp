@@ -311,7 +311,7 @@ void DrawPanel() {
 
 void DrawRewardNumber(int32_t frontOffset) {
     if (ScriptRun.rewardPause == 0 || PartyMembers() == 0 || Saved.party[0].Dead()) return;
-    const int t = 48 - static_cast<int>(std::min<uint32_t>(RewardNumber.framesLeft, 48));
+    const int t = 48 - static_cast<int>(std::min<uint32_t>(ScriptRun.rewardFrames, 48));
     const int set = t > 9 ? 3 : t / 3;
     const int x = ActorTable[0].draw[4] - 7 - frontOffset;
     const int y = ActorTable[0].draw[5] - t / 2;

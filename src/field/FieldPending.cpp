@@ -8,13 +8,10 @@ void DrawPopups() {}
 void DrawFieldEffects() {}
 void UpdateFieldEffects() {}
 int AllocFieldEffect(int, int, int) { return -1; }
-void FieldHalfRateStep() {}
-void CheckMonsterContact(int) {}
-int FindTouchingMonster(int) { return -1; }
+void SetFieldEffectMotion(int, int, int, int, int, int, int, int, float) {}
+void ShowDamagePopup(int, int, int, int) {}
 bool RegenerateHp(int) { return true; }
 void RegenerateHpBySkill(int) {}
-void MemberDies(int) {}
-void MemberHitReaction(int) {}
 void DrawMemberHp(int) {}
 void DrawMemberMp(int) {}
 void ReviveParty() {}
@@ -22,9 +19,6 @@ void RejuvenateLeader() {}
 void DoublePartyMaxHp() {}
 void HalvePartyHp() {}
 void RestoreParty() {}
-bool IsStepOffMap(int, int, int, int) { return false; }
-uint32_t ObjectHalfRateToggle() { return 0; }
-uint32_t TalkToActor() { return 0; }
 
 // The pending map change and the restart mark, as scripts and doors leave them.
 bool NextMapRequested() { return (NextMapRequest.transition & kTransitionLoadRequested) != 0; }

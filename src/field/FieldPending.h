@@ -12,8 +12,12 @@ void DrawFieldEffects();
 void UpdateFieldEffects();
 // PENDING: returns -1, no record free.
 int AllocFieldEffect(int type, int target, int life);
-// PENDING: the half-rate counter of the object and spell updates.
-void FieldHalfRateStep();
+// PENDING: the rest of field effect `index` (from AllocFieldEffect): its position or offset, its
+// speeds or icon (a, b), its model's angles and scale; nothing for an index not in use.
+void SetFieldEffectMotion(int index, int x, int y, int a, int b, int angleX, int angleY, int angleZ, float scale);
+// PENDING: a damage number of life 64 at map pixel x, screen pixel y (style 1: critical); dropped
+// when every pop-up is in use.
+void ShowDamagePopup(int value, int x, int y, int style);
 // The pending map change (the load-requested bit of NextMapRequest) and its member name.
 bool NextMapRequested();
 const char* NextMapName();
@@ -23,16 +27,10 @@ void ClearScenarioRestart();
 
 // What the party's control calls in the Parts of contact, spells, the status panel and the
 // program messages, not built yet.
-// PENDING: contact of party member `member` (its actor current) with monsters.
-void CheckMonsterContact(int member);
-// PENDING: the monster that sword actor `actor` touches; -1 none.
-int FindTouchingMonster(int actor);
 // PENDING: party-wide HP regeneration by `step`; true when everybody is full.
 bool RegenerateHp(int step);
 void RegenerateHpBySkill(int step);
-// PENDING: a member dies, or shows its hurt reaction; its HP number redrawn.
-void MemberDies(int member);
-void MemberHitReaction(int member);
+// PENDING: the HP number of a member redrawn.
 void DrawMemberHp(int member);
 void DrawMemberMp(int member);
 // PENDING: the party-wide recoveries of the status panel's Part: revive the fallen, rejuvenate
@@ -42,9 +40,3 @@ void RejuvenateLeader();
 void DoublePartyMaxHp();
 void HalvePartyHp();
 void RestoreParty();
-// PENDING: the move (dx, dy) from (col, row) would take the current actor off the map.
-bool IsStepOffMap(int col, int row, int dx, int dy);
-// PENDING: the objects' half-rate toggle of this frame (0 or 1).
-uint32_t ObjectHalfRateToggle();
-// PENDING: talking to the field object the leader faces; 0 nobody found.
-uint32_t TalkToActor();

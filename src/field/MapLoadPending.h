@@ -15,18 +15,5 @@ void ResetSpellInstances();
 void ResetPartySpellStates();
 // PENDING: pop-ups and field effects cleared.
 void ResetPopupsAndEffects();
-// PENDING: the boss gauge off and both monster HP totals 0.
-void ResetBossGauge();
-// PENDING: the object bank's pattern table and object data (name slots 12 and 13), the 64 field
-// objects from the map's ObjectInit records, and the objects' change bits applied.
-int LoadPatternTable();
-int LoadObjectData();
-void InitFieldObjects(const uint8_t* objectInits);
-void ApplyObjectChanges();
-// PENDING: the spawn-once marks of the script opcodes and the kill counters of the rewards.
-void ResetSpawnAndKillCounters();
 // The spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();
-// PENDING: the field objects' half-rate toggle, started from the speed bits (7..10) of the field
-// flags as they were before the map load changed them.
-void StartObjectHalfRate(uint16_t fieldFlags);

@@ -9,7 +9,7 @@
 #include "field/Actor.h"
 #include "field/FieldMap.h"
 #include "field/FieldParty.h"
-#include "field/FieldPending.h"
+#include "field/ObjectBank.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/SpellEffects.h"
@@ -259,7 +259,7 @@ void TwoWayChild() {
 void Emitter(bool meteors) {
     SpellInstance& s = Spell();
     Self().flags |= kActorHidden;
-    if (ObjectHalfRateToggle() != 0 || (Random() & 1) != 0 || GameSpellEffects == nullptr) return;
+    if (ObjectHalfRate != 0 || (Random() & 1) != 0 || GameSpellEffects == nullptr) return;
     SpellSpawnParams.lifeBase = 255;
     if (meteors) {
         SpellSpawnParams.behaviour = kBehaviourMeteor;

@@ -12,6 +12,7 @@
 #include "engine/GlobalBlock.h"
 #include "engine/Log.h"
 #include "field/Actor.h"
+#include "field/Combat.h"
 #include "field/FieldCommandBar.h"
 #include "field/FieldParty.h"
 #include "field/FieldView.h"
@@ -30,7 +31,6 @@ int32_t CasterQuota[kCasterSlots] = {};
 SpellInstance SpellInstances[kSpellInstances] = {};
 SpellInstance* CurrentSpell = nullptr;
 SpellSpawnParamBlock SpellSpawnParams = {};
-int32_t TouchedActor = 0;
 
 namespace {
 
@@ -50,11 +50,6 @@ bool Strikable(int index, int self) {
     // A monster freed earlier in this frame may still stand in the visible list.
     if ((a.flags & (kActorDying | kActorUnstrikable | kActorFree)) != 0) return false;
     return a.hitStun == 0;
-}
-
-int ObjectOf(int index) {
-    const Actor& a = ActorTable[index];
-    return (a.flags & kActorPart) != 0 ? a.object : index - kFirstObjectActor;
 }
 
 // A projectile that a monster turns away fades out where it is.
@@ -78,24 +73,9 @@ void EndSpellRecord(SpellInstance& spell) {
 
 int SpellSpeed() { return std::min((FieldFlags >> 7) & 15, 9); }
 
-uint16_t MirrorMask(uint16_t mask, int width) {
-    if (width <= 1 || width > 4) return mask;
-    uint16_t out = 0;
-    for (int row = 0; row < 4; ++row) {
-        const int nibble = (mask >> (4 * row)) & 0xF;
-        int mirrored = 0;
-        // Column j of the actor is bit 3 - j; inside the width it becomes column width - 1 - j.
-        for (int j = 0; j < width; ++j) {
-            if ((nibble & (8 >> j)) != 0) mirrored |= 8 >> (width - 1 - j);
-        }
-        out = static_cast<uint16_t>(out | mirrored << (4 * row));
-    }
-    return out;
-}
-
 bool ParseFrameTable(const uint8_t* data, size_t size, int table, SpriteFrame out[kFramesPerTable],
                      bool compileRuns) {
-    const SpriteFrame empty{kEmptyFrame, 0, 0, 0, 0, 0, 0, 0, kNoRunList};
+    const SpriteFrame empty{kNoImage, 0, 0, 0, 0, 0, 0, 0, kNoRunList};
     std::fill(out, out + kFramesPerTable, empty);
     if (size != kFrameTableFileSize) return false;
     ByteReader in(data, size);
@@ -107,14 +87,14 @@ bool ParseFrameTable(const uint8_t* data, size_t size, int table, SpriteFrame ou
         const uint8_t width = in.U8();
         const uint8_t height = in.U8();
         f = {image, hit, MirrorMask(hit, width), target, MirrorMask(target, width), width, height, 0, kNoRunList};
-        if (image == kEmptyFrame) continue;
+        if (image == kNoImage) continue;
         const uint32_t shown = image + (table == kSecondHalfTable ? kSecondHalfImages : 0u);
         if (shown >= kMagicSheetCells) return false;
         f.image = static_cast<uint16_t>(shown);
     }
     if (in.Failed()) return false;
     for (SpriteFrame& f : frames) {
-        if (compileRuns && f.image != kEmptyFrame) f.runList = CompileMagicSpriteRuns(f.image, f.width, f.height);
+        if (compileRuns && f.image != kNoImage) f.runList = CompileMagicSpriteRuns(f.image, f.width, f.height);
     }
     std::copy(frames, frames + kFramesPerTable, out);
     return true;
@@ -153,7 +133,7 @@ void SpellEffects::LoadFrameTables() {
 }
 
 SpriteFrame SpellEffects::Frame(int table, int n) const {
-    SpriteFrame f{kEmptyFrame, 0, 0, 0, 0, 0, 0, 0, kNoRunList};
+    SpriteFrame f{kNoImage, 0, 0, 0, 0, 0, 0, 0, kNoRunList};
     if (table < 0 || table >= kSpellFrameTables || n < 0 || n >= kFramesPerTable) return f;
     BlockLock block(tables_[table], kFrameTableBlockBytes);
     if (block) f = block.As<SpriteFrame>()[n];
@@ -252,7 +232,7 @@ int SpellEffects::HitTestMonsters(int own) {
         Actor& struck = ActorTable[index];
         if (!ActorsTouch(projectile, struck, projectile.hitMask, struck.targetMask)) continue;
         TouchedActor = index;
-        const int object = ObjectOf(index);
+        const int object = ObjectOfActor(index);
         const uint32_t type = MonsterTypeFlags(object);
         if ((type & kTypeRepelsSpells) != 0) {
             if ((type & kTypeMagicalBeing) != 0 && (MonsterContactFlags(object) & kContactStaysAfterMagic) == 0) {
@@ -282,7 +262,7 @@ void SpellEffects::ApplyToAllMonsters(int effect, int classMask) {
     for (int k = 0; k < VisibleActorCount && k < kActorCount; ++k) {
         const int index = VisibleActors[k];
         if (!Strikable(index, -1)) continue;
-        const int object = ObjectOf(index);
+        const int object = ObjectOfActor(index);
         const uint32_t type = MonsterTypeFlags(object);
         if ((type & kTypeRepelsSpells) != 0) {
             PlaySe(kSeSpellRepelled);
@@ -298,7 +278,7 @@ void SpellEffects::RemoveFlaggedMonsters() {
     for (int index = kFirstObjectActor; index < kFirstObjectActor + kFieldObjects; ++index) {
         Actor& a = ActorTable[index];
         if ((a.flags & (kActorMonster | kActorFree)) != kActorMonster) continue;
-        if ((MonsterTypeFlags(ObjectOf(index)) & kTypeMagicalBeing) != 0) a.flags = kActorFree;
+        if ((MonsterTypeFlags(ObjectOfActor(index)) & kTypeMagicalBeing) != 0) a.flags = kActorFree;
     }
 }
 

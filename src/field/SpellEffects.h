@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "field/SpriteFrame.h"
+#include "field/ObjectBank.h"
 
 class GlobalBlock;
 struct Actor;
@@ -15,11 +15,13 @@ constexpr int kSpellInstances = 128;
 constexpr int kFirstSpellActor = 8;
 constexpr int kLastSpellActor = kFirstSpellActor + kSpellInstances - 1;  // 135
 constexpr int kSpellFrameTables = 15;
-constexpr size_t kFrameTableBlockBytes = kFramesPerTable * sizeof(SpriteFrame);  // 5,120
 // Table 14's images lie in the second half of the magic sheet.
 constexpr int kSecondHalfTable = 14;
 constexpr uint16_t kSecondHalfImages = 1024;
 constexpr int kMagicSheetCells = 2048;
+constexpr size_t kFrameTableFileSize = kPatternFileBytes;  // 256 records of 8 bytes
+constexpr int kFramesPerTable = kPatternCount;
+constexpr size_t kFrameTableBlockBytes = kFramesPerTable * sizeof(SpriteFrame);  // 5,120
 
 // The caster budgets: one per roster index (10 the guest); every live instance holds one unit.
 constexpr int kCasterSlots = 11;
@@ -183,5 +185,3 @@ void ApplyPartySpell(int effect);
 // Clears the status bits of every member that carries them, then closes the gaps that dead or
 // gone members leave behind the first slot.
 void ClearPartyStatusBits(uint32_t bits);
-// The projectile actor that the last spell or sword search touched.
-extern int32_t TouchedActor;

@@ -3,13 +3,10 @@
 // object, and the monster effects.
 #include <cstdint>
 
-// Type flags of a monster (the low bits are its classes).
-enum : uint32_t {
-    kTypeMagicalBeing = 0x20,
-    kTypeRepelsSpells = 0x40,
-};
-// Contact flag: a magical being that stays after it struck with magic or was struck by it.
-constexpr uint32_t kContactStaysAfterMagic = 0x8000;
+#include "field/ObjectBank.h"
+
+// A monster whose type flags carry this is a magical being (it floats).
+constexpr uint32_t kTypeMagicalBeing = kTypeFloats;
 
 uint32_t MonsterTypeFlags(int object);
 uint32_t MonsterContactFlags(int object);

@@ -68,6 +68,7 @@ const ScriptEngine::Handler* ScriptEngine::Handlers() {
         t[242] = &ScriptEngine::OpTimerRead;
         t[243] = &ScriptEngine::OpSaveParty;
         t[244] = &ScriptEngine::OpRestoreParty;
+        InstallObjectHandlers(t.data());
         return t;
     }();
     return table.data();

@@ -94,8 +94,8 @@ public:
     uint16_t ReadValue();  // one value operand, resolved
     uint16_t ResolveValue(uint16_t word);
 
-    // PENDING: the reward for a wiped-out monster kind (contact and rewards are not built yet).
-    void AwardKindRewards() {}
+    // The reward for a wiped-out monster kind (field/Combat.h).
+    void AwardKindRewards();
 
     // Program messages and the reward pause (ProgramMessages.cpp). ShowMessage prints one piece
     // of text: Shift-JIS `text`, or when it is null the glyph string `codes` ended by 0xFFFF; at
@@ -242,6 +242,44 @@ private:
     void OpIsScenarioCleared();
     void OpSaveParty();
     void OpRestoreParty();
+    // Opcodes of field objects and actors (ScriptObjectOps.cpp).
+    static void InstallObjectHandlers(Handler* table);
+    void OpSetObjPos();
+    void OpSetObjFacing();
+    void OpSetObjKind();
+    void OpStartObjPath();
+    void OpSetObjPattern();
+    void OpOrObjFlags();
+    void OpAndObjFlags();
+    void OpOrActorFlags();
+    void OpAndActorFlags();
+    void OpPlaceFromCell();
+    void OpPlaceFromPixel();
+    void OpApplyObjFacing();
+    void OpRiseCurrent();
+    void OpSetObjAnimPeriod();
+    void OpLiftObject();
+    void OpDefineObjType();
+    void OpActorMove();
+    void OpFindTouching();
+    void OpFindTouchedMember();
+    void OpIsObjOffScreen();
+    void OpIsActorTimerRunning();
+    void OpGetFacingTowardLeader();
+    void OpDistToPlayer();
+    void OpIsObjPathDone();
+    void OpSpawnObj();
+    void OpSpawnMonsters();
+    void OpActorDie();
+    void OpActorState4();
+    void OpActorState5();
+    void OpResetSpells();
+    void OpRemoveFlaggedMonsters();
+    void OpSetActorHitStun();
+    void OpStartScriptedWalk();
+    void OpSetActorFacing();
+    void OpBossGauge();
+    void OpHealObj();
     // Opcodes of the field, map and party that are not built yet: their operands are stepped
     // over, so the script goes on at the right word.
     void OpNotBuilt();

@@ -3,14 +3,14 @@
 // Each function is an empty PENDING placeholder: reads give 0, writes change nothing.
 #include <cstdint>
 
-// PENDING: the fields of field object `object` (0..63) that script variables name (30..44,
-// 52..54, 56, 57, 61, 63..68); the object bank is not built yet.
+// The fields of field object `object` (0..63) that script variables name (30..44, 52..54, 56,
+// 57, 61, 63..68); built by the object bank.
 uint16_t ReadObjectVariable(int object, int variable);
 void WriteObjectVariable(int object, int variable, uint16_t value);
-// PENDING: the change bits of field object `object` (1 pattern, 2 pixel x from the cell, 4 pixel
+// The change bits of field object `object` (1 pattern, 2 pixel x from the cell, 4 pixel
 // y from the cell, 8 cell column from the pixel, 16 cell row from the pixel).
 void MarkObjectChange(int object, uint32_t bits);
-// PENDING: field object `object` stops talking (its talking flag 2 is cleared).
+// Field object `object` stops talking (its talking flag 2 is cleared).
 void ClearObjectTalking(int object);
 
 // The swords and paired actors follow the leader's actor to its new cell.
