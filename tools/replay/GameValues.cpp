@@ -30,6 +30,7 @@ const GameValueName kValues[] = {
     {"scenario-exp", false, 0, "the scenario's experience"},
     {"screen", false, 0, "the open field screen (the message window's type)"},
     {"balloons", false, 0, "the open field windows"},
+    {"mp", true, kPartySize, "a party member's magic points"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -60,6 +61,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "scenario-exp") return std::to_string(ScenarioEarned.experience);
     if (name == "screen") return std::to_string(MessageWindow.type);
     if (name == "balloons") return std::to_string(FieldWindowDepth);
+    if (name == "mp") return std::to_string(Saved.party[index].mp);
     return "";
 }
 
