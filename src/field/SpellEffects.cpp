@@ -14,6 +14,7 @@
 #include "field/Actor.h"
 #include "field/Combat.h"
 #include "field/FieldCommandBar.h"
+#include "field/FieldMap.h"
 #include "field/FieldParty.h"
 #include "field/FieldView.h"
 #include "field/MapLoadPending.h"
@@ -119,17 +120,21 @@ void SpellEffects::LoadFrameTables() {
     OpenTownArchive();
     RunListCursor = 0;
     for (int t = 0; t < kSpellFrameTables; ++t) {
-        BlockLock block(tables_[t], kFrameTableBlockBytes);
-        if (!block) continue;
         uint8_t file[kFrameTableFileSize + 1];
         size_t loaded = 0;
         const bool read = LoadArchiveFile(kFrameTableNames[t], file, sizeof file, &loaded);
-        if (!ParseFrameTable(file, read ? loaded : 0, t, block.As<SpriteFrame>(), true)) {
+        if (!SetFrameTable(t, file, read ? loaded : 0)) {
             LogFault(LogChannel::Sheets, kFrameTableNames[t],
                      read ? "not a frame table of 256 frames on the magic sheet" : "missing or unreadable");
         }
     }
     RunListMark = RunListCursor;
+}
+
+bool SpellEffects::SetFrameTable(int table, const uint8_t* file, size_t size) {
+    if (table < 0 || table >= kSpellFrameTables) return false;
+    BlockLock block(tables_[table], kFrameTableBlockBytes);
+    return block && ParseFrameTable(file, size, table, block.As<SpriteFrame>(), GameFieldMap != nullptr);
 }
 
 SpriteFrame SpellEffects::Frame(int table, int n) const {

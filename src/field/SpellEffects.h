@@ -132,6 +132,9 @@ public:
     // C_MAGIC0.MON .. C_MAGICE.MON from the main archive into tables 0..14; the run lists of the
     // map's own sprites start after theirs. A missing or damaged member leaves its table empty.
     void LoadFrameTables();
+    // Installs table t from the bytes of its file (tests, the loader); false, with the table
+    // empty, when the file is refused.
+    bool SetFrameTable(int table, const uint8_t* file, size_t size);
     // Once a scenario frame.
     void Update();
 
