@@ -34,21 +34,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-bash scripts/install-deps.sh
 # The virtual desktop and what SDL needs to draw there without a graphics card; xwd takes the
 # screenshots. Only this script needs them.
-extra=(xvfb openbox xdotool libgl1-mesa-dri x11-apps)
-missing=()
-for p in "${extra[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/install-deps.sh openbox xdotool libgl1-mesa-dri x11-apps
 
 cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAND_TESTS=OFF \
       -DVELMORAND_BENCH=OFF >/dev/null

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -191,42 +193,61 @@ TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {
     EXPECT_EQ(demo_.Read("SAVE/SAVE0.DAT"), before);
 }
 
-// Every example of tools/replay/examples plays to its end over the demo data.
-TEST_F(ReplayRun, EveryExamplePlaysToItsEnd) {
-    namespace fs = std::filesystem;
-    const fs::path examples = fs::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
-    int played = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(examples)) {
-        if (entry.path().extension() != ".txt") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const Outcome run = Replay(work_, demo_.Path(), text.str(), "--time 2024-04-01T12:00");
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        ++played;
-    }
-    EXPECT_GE(played, 2);
-}
-
 std::string ReadSource(const std::string& relative) {
     std::ifstream in(std::string(VELMORAND_SOURCE_DIR) + "/" + relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every example script in tools/replay/examples plays through over the demo data.
-TEST_F(ReplayRun, EveryExamplePlaysThrough) {
+// Every example script of tools/replay/examples plays through over the demo data with the options
+// its header names, each in its own case so that a broken road names itself and the long ones run side by side.
+std::vector<std::string> ExampleScripts() {
+    std::vector<std::string> names;
     const std::filesystem::path examples = std::filesystem::path(VELMORAND_SOURCE_DIR) / "tools/replay/examples";
-    int played = 0;
     for (const auto& entry : std::filesystem::directory_iterator(examples)) {
-        if (entry.path().extension() != ".txt") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/" + entry.path().filename().string()));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        ++played;
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
     }
-    EXPECT_GT(played, 0);
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+class ReplayExample : public ReplayRun, public ::testing::WithParamInterface<std::string> {};
+
+// The options an example documents on its own command line ("#   velmorand-replay DATA
+// tools/replay/examples/NAME.txt OPTIONS"), so that it plays here as its header says; the test
+// keeps its own picture folder.
+std::string DocumentedOptions(const std::string& script, const std::string& name) {
+    std::istringstream lines(script);
+    const std::string path = "examples/" + name + ".txt";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("#", 0) != 0 || line.find("velmorand-replay") == std::string::npos) continue;
+        const size_t at = line.find(path);
+        if (at == std::string::npos) continue;
+        std::istringstream words(line.substr(at + path.size()));
+        std::string options;
+        for (std::string word; words >> word;) {
+            if (word == "--out") {
+                words >> word;
+                continue;
+            }
+            options += (options.empty() ? "" : " ") + Quoted(word);
+        }
+        return options;
+    }
+    return "";
+}
+
+TEST_P(ReplayExample, PlaysThrough) {
+    const std::string script = ReadSource("tools/replay/examples/" + GetParam() + ".txt");
+    const Outcome run = Replay(work_, demo_.Path(), script, DocumentedOptions(script, GetParam()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ReplayExample, ::testing::ValuesIn(ExampleScripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // The demo opening without a key: its pictures are not black, show the dither fade where the
 // script fades a picture in, and come out the same on a second run; the title follows.
