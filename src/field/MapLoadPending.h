@@ -9,8 +9,8 @@ void LayOutStatusPanel();
 void SetupFieldMessageWindow(bool secondLayout);
 // PENDING: the status panel redrawn whole.
 void RedrawStatusPanel();
-// The 128 spell instances cleared and each caster's budget back to 32; the party's spell states
-// reset.
+// The 128 spell instances and their projectile actors freed, each caster's budget back to 32 and
+// transparency over (map loading, the scripts' spell reset); the party's spell states reset.
 void ResetSpellInstances();
 void ResetPartySpellStates();
 // PENDING: pop-ups and field effects cleared.

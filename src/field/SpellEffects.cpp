@@ -287,21 +287,7 @@ void SpellEffects::RemoveFlaggedMonsters() {
     }
 }
 
-void SpellEffects::Reset() {
-    for (SpellInstance& spell : SpellInstances) spell = SpellInstance{};
-    for (int index = kFirstSpellActor; index <= kLastSpellActor; ++index) {
-        Actor& a = ActorTable[index];
-        a.flags = kActorFree;
-        a.state = 0;
-        a.stateTimer = 0;
-        a.hitStun = 0;
-        a.link = 0xFFFF;
-    }
-    std::fill(std::begin(CasterQuota), std::end(CasterQuota), kCasterBudget);
-    TransparencyTimer = 0;
-    for (CharacterRecord& member : Saved.party) member.status &= ~kStatusInvisible;
-    CurrentSpell = nullptr;
-}
+void SpellEffects::Reset() { ResetSpellInstances(); }
 
 SpellInstance* SpellEffects::TakeHighestFree() {
     for (int i = kSpellInstances - 1; i >= 0; --i) {
@@ -412,9 +398,21 @@ void EndCurrentSpell() {
     if (CurrentSpell != nullptr) EndSpellRecord(*CurrentSpell);
 }
 
+// Map loading and the scripts' spell reset: every instance and projectile actor freed, the budgets
+// full, transparency over.
 void ResetSpellInstances() {
     for (SpellInstance& spell : SpellInstances) spell = SpellInstance{};
+    for (int index = kFirstSpellActor; index <= kLastSpellActor; ++index) {
+        Actor& a = ActorTable[index];
+        a.flags = kActorFree;
+        a.state = 0;
+        a.stateTimer = 0;
+        a.hitStun = 0;
+        a.link = 0xFFFF;
+    }
     std::fill(std::begin(CasterQuota), std::end(CasterQuota), kCasterBudget);
+    TransparencyTimer = 0;
+    for (CharacterRecord& member : Saved.party) member.status &= ~kStatusInvisible;
     CurrentSpell = nullptr;
 }
 
