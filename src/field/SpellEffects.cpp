@@ -296,37 +296,16 @@ SpellInstance* SpellEffects::TakeHighestFree() {
     return nullptr;
 }
 
+// The child takes what the parent strikes with and how long it has left; its caster pays.
 void SpellEffects::FillChild(SpellInstance& child, int x, int y) {
     const SpellInstance& parent = *CurrentSpell;
-    const SpellSpawnParamBlock& p = SpellSpawnParams;
-    const int index = static_cast<int>(&child - SpellInstances);
-    child.actor = kFirstSpellActor + index;
-    child.behaviour = p.behaviour;
-    child.direction = p.direction;
-    child.target = p.target;
-    child.a = p.a;
-    child.b = p.b;
-    child.c = p.c;
-    child.d = p.d;
-    child.startDelay = p.startDelay;
-    child.children = 0;
     child.power = parent.power;
     child.classMask = parent.classMask;
     child.monsterEffect = parent.monsterEffect;
     child.piercing = parent.piercing;
     child.caster = parent.caster;
-    child.life = p.lifeBase != 0 ? p.lifeBase * (SpellSpeed() + 1) : parent.life;
-    Actor& actor = ActorTable[child.actor];
-    actor = Actor{};
-    actor.flags = CurrentActor->flags;
-    actor.priority = CurrentActor->priority;
-    actor.link = 0xFFFF;
-    actor.object = index;
-    SetActorFrame(child.frame, child.frameTable, actor);
-    actor.x = x;
-    actor.y = y;
-    actor.col = x / 16;
-    actor.row = y / 16 + actor.height - 1;
+    child.life = SpellSpawnParams.lifeBase != 0 ? SpellSpawnParams.lifeBase * (SpellSpeed() + 1) : parent.life;
+    PlaceSpellActor(child, CurrentActor->flags, CurrentActor->priority, x, y);
     --CasterQuota[parent.caster];
 }
 
@@ -335,6 +314,7 @@ void SpellEffects::SpawnChild(int x, int y) {
     SpellInstance* child = TakeHighestFree();
     if (child == nullptr) return;
     const SpellInstance& parent = *CurrentSpell;
+    StartSpellRecord(*child);
     child->visual = parent.visual;
     child->frameTable = parent.frameTable;
     child->frame = child->firstFrame = parent.frame;
@@ -349,6 +329,7 @@ void SpellEffects::SpawnEffect(int x, int y, int visual) {
     if (FindSpellVisual(visual) == nullptr) return;
     SpellInstance* child = TakeHighestFree();
     if (child == nullptr) return;
+    StartSpellRecord(*child);
     SetSpellVisual(*child, visual);
     FillChild(*child, x, y);
 }
@@ -377,6 +358,34 @@ void SpellEffects::FollowPath(bool lower) {
     a.x += s.direction == 0 ? -dx : dx;
     a.y += dy;
     RecomputeSpellCell();
+}
+
+void StartSpellRecord(SpellInstance& s) {
+    const SpellSpawnParamBlock& p = SpellSpawnParams;
+    s = SpellInstance{};
+    s.actor = kFirstSpellActor + static_cast<int>(&s - SpellInstances);
+    s.behaviour = p.behaviour;
+    s.direction = p.direction;
+    s.target = p.target;
+    s.a = p.a;
+    s.b = p.b;
+    s.c = p.c;
+    s.d = p.d;
+    s.startDelay = p.startDelay;
+}
+
+void PlaceSpellActor(SpellInstance& s, uint16_t flags, int priority, int x, int y) {
+    Actor& a = ActorTable[s.actor];
+    a = Actor{};
+    a.flags = flags;
+    a.link = 0xFFFF;
+    a.priority = priority;
+    a.object = s.actor - kFirstSpellActor;
+    if (GameSpellEffects != nullptr) GameSpellEffects->SetActorFrame(s.frame, s.frameTable, a);
+    a.x = x;
+    a.y = y;
+    a.col = x / 16;
+    a.row = y / 16 + a.height - 1;
 }
 
 bool CasterHasQuota(int caster) {

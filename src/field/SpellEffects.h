@@ -178,6 +178,11 @@ extern SpellEffects* GameSpellEffects;
 
 // The current instance ends: its actor and record free, one unit back to its caster.
 void EndCurrentSpell();
+// Takes record s for a new instance: the spawn parameters' behaviour, direction, target, motion
+// values and start delay; everything else cleared.
+void StartSpellRecord(SpellInstance& spell);
+// The new instance's actor: those flags and priority, its frame, its top-left at pixel (x, y).
+void PlaceSpellActor(SpellInstance& spell, uint16_t flags, int priority, int x, int y);
 // The caster (a roster index) may spawn one more instance.
 bool CasterHasQuota(int caster);
 // The instance takes visual v's frame table, first frame, count and timing; nothing outside the
