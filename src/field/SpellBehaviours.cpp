@@ -145,9 +145,10 @@ void CountDownToEnd() {
 void Orbit(bool wide) {
     SpellInstance& s = Spell();
     const int points = wide ? kOrbit96Points : kOrbit48Points;
-    const PathPoint16 p = (wide ? Orbit96() : Orbit48())[((s.direction % points) + points) % points];
-    int ox = p.x;
-    int oy = p.y;
+    const PathPoint16* trace = wide ? Orbit96() : Orbit48();
+    const int index = ((s.direction % points) + points) % points;
+    int ox = trace[index].x;
+    int oy = trace[index].y;
     if (!wide) {
         const int pulse = OrbitPulse(s.a);
         ox += pulse * ox / 32;
