@@ -78,7 +78,9 @@ TEST_F(SpellEffectsTest, MonsterEffectsChangeTheMonsterAsTheirTableSays) {
         EXPECT_EQ(Monster().param1, c.attack);
         EXPECT_EQ((MonsterActor().flags & kActorDying) != 0, c.dying);
         EXPECT_EQ((Monster().state & kObjectPaused) != 0, c.paused);
-        if (c.paused) EXPECT_EQ(Monster().behaviourCountdown, c.countdown);
+        if (c.paused) {
+            EXPECT_EQ(Monster().behaviourCountdown, c.countdown);
+        }
         EXPECT_EQ(Monster().kind, c.kind);
         BossGauge.state = kGaugeHidden;
     }

@@ -268,7 +268,9 @@ TEST(SpellTraces, TheOrbitsAndTheWaveKeepTheirLandmarksAndOnePixelSteps) {
                 EXPECT_LE(std::abs(b.x - a.x), 1) << i;
                 EXPECT_LE(std::abs(b.y - a.y), 1) << i;
             }
-            if (t.radius > 0) EXPECT_NEAR(std::hypot(a.x, a.y), t.radius, 1.5) << i;
+            if (t.radius > 0) {
+                EXPECT_NEAR(std::hypot(a.x, a.y), t.radius, 1.5) << i;
+            }
         }
     }
     EXPECT_EQ(OrbitPulse(23), 24);
