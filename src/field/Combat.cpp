@@ -11,6 +11,8 @@
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
 #include "field/ObjectBank.h"
+#include "field/Popups.h"
+#include "field/Wipes.h"
 #include "gamedata/CharacterHistory.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
@@ -41,15 +43,6 @@ enum : int {
     kSeCritical = 78,
 };
 
-// Effect types (the pop-ups' and effects' table).
-enum : int {
-    kEffectBonus = 0,
-    kEffectFlash = 3,
-    kEffectFlashSmall = 4,
-    kEffectDodgeSpark = 8,
-    kEffectResistSpark = 9,
-    kEffectStyle = 10,
-};
 
 constexpr int kPartyActors = 4;
 constexpr uint32_t kGuestRoster = 10;
@@ -64,7 +57,6 @@ constexpr int kDyingState = 6;
 constexpr int kGaugeFull = 250;
 constexpr int kBossRewardFactor = 100;
 constexpr int kMinBossDivisor = 10;
-constexpr int kPopupLife = 64;
 constexpr int kRewardPauseFrames = 48;
 constexpr uint32_t kMaxPoints = 65535;
 constexpr uint16_t kGuestLostBit = 0x0100;
@@ -111,14 +103,40 @@ void LowerBossPool(int damage) {
     UpdateBossGaugeFromPool();
 }
 
+// A damage number hopping up from (x, y); none when every pop-up is in use.
+void DamageNumber(int value, int x, int y, int style) {
+    const int index = FindFreePopup();
+    if (index >= 0) Popups[index] = Popup{1, value, x, y, kPopupLife, style};
+}
+
+// A new field effect of its type, target and life; null when the table is full.
+FieldEffect* NewEffect(int type, int target, int life) {
+    const int index = AllocFieldEffect(type, target, life);
+    return index >= 0 ? &FieldEffects[index] : nullptr;
+}
+
+// A model effect's turn and size.
+void Spin(FieldEffect* e, int angleX, int angleY, int angleZ, float scale) {
+    if (e == nullptr) return;
+    e->angleX = static_cast<uint8_t>(angleX);
+    e->angleY = static_cast<uint8_t>(angleY);
+    e->angleZ = static_cast<uint8_t>(angleZ);
+    e->scale = scale;
+}
+
 void CriticalFlash(const Actor& a) {
     const int x = a.x + a.width * 8;
     const int y = a.y + a.height * 8;
     const int c = Random() % 16;
-    const int first = AllocFieldEffect(kEffectFlash, -1, 8);
-    SetFieldEffectMotion(first, x, y, 0, 0, 0, 0, c * 16, 0.6f);
-    const int second = AllocFieldEffect(kEffectFlashSmall, -1, 8);
-    SetFieldEffectMotion(second, x, y, 0, 0, 0, 0, (c * 16 + 64) & 0xFF, 0.3f);
+    const int shapes[2] = {kEffectCriticalFlash, kEffectCriticalRing};
+    const float scales[2] = {0.6f, 0.3f};
+    for (int k = 0; k < 2; ++k) {
+        FieldEffect* e = NewEffect(shapes[k], kNoEffectTarget, 8);
+        if (e == nullptr) continue;
+        e->x = x;
+        e->y = y;
+        Spin(e, 0, 0, c * 16 + 64 * k, scales[k]);
+    }
 }
 
 // Four sparks flying apart from a member that dodged or resisted.
@@ -131,8 +149,11 @@ void Sparks(int member, int type) {
         }
         int angles[3];
         for (int& angle : angles) angle = (16 + Random() % 8) * 4;
-        const int index = AllocFieldEffect(type, member, 32);
-        SetFieldEffectMotion(index, 0, 0, speed[0], speed[1], angles[0], angles[1], angles[2], 1.0f);
+        FieldEffect* e = NewEffect(type, member, 32);
+        if (e == nullptr) continue;
+        e->a = speed[0];
+        e->b = speed[1];
+        Spin(e, angles[0], angles[1], angles[2], 1.0f);
     }
 }
 
@@ -236,7 +257,7 @@ void MonsterTouched(int object, Blow blow) {
         PlaySe(kSeCritical);
         damage *= 2;
     }
-    ShowDamagePopup(damage, shown.x + (shown.width * 16 - 24) / 2 - 12, shown.y, critical ? 1 : 0);
+    DamageNumber(damage, shown.x + (shown.width * 16 - 24) / 2 - 12, shown.y, critical ? 1 : 0);
     if (damage == 0) {
         PlaySe(kSeNoDamage);
         return;
@@ -442,8 +463,7 @@ int32_t BaseStat(const CharacterRecord& m, uint32_t stat) {
 }
 
 void StyleIcon(int member, int icon) {
-    const int index = AllocFieldEffect(kEffectStyle, member, 128);
-    SetFieldEffectMotion(index, 0, 0, icon, 0, 0, 0, 0, 1.0f);
+    if (FieldEffect* e = NewEffect(kEffectStyleChange, member, 128)) e->a = icon;
 }
 
 // A member who fought only with the sword grows stronger, one who only cast grows wiser.
@@ -488,7 +508,7 @@ void PayKind(int kind) {
 }  // namespace
 
 void AwardKindRewards() {
-    if (KindRewards.trackingOn == 0) return;
+    if (KindRewards.trackingOn == 0 || MapExitFlag != 0) return;
     for (int kind = 0; kind < kKillKinds; ++kind) {
         if (KindRewards.tracked[kind] == 0 || KindPresent(kind)) continue;
         PayKind(kind);

@@ -334,6 +334,14 @@ void TakeType(FieldObject& o, const ObjectType& t) {
     o.state = 0;
 }
 
+// A floating type floats and is marked by its mark bit, and its own type flags take the mark.
+bool TakeFloating(FieldObject& o, const ObjectType& t) {
+    if ((t.typeFlags & kTypeFloats) == 0) return false;
+    o.flags |= kObjectFloats | ((t.typeFlags & kTypeMarked) != 0 ? kObjectMarked : 0);
+    o.typeFlags |= kTypeMarked;
+    return true;
+}
+
 bool EmptyRecord(const ObjectInit& r) {
     return r.column == 0 && r.row == 0 && r.kind == 0 && r.actorFlags == kEmptySlotFlags;
 }
@@ -363,10 +371,7 @@ void ObjectBank::InitObjects(const ObjectInit* list) {
         o.messageFlag = r.messageFlag;
         o.script = r.script;
         ShowFrame(a, Frame(r.pattern));
-        if ((t.typeFlags & kTypeFloats) != 0) {
-            o.flags = kObjectFloats | ((t.typeFlags & kTypeMarked) != 0 ? kObjectMarked : 0);
-            o.typeFlags |= kTypeMarked;
-        }
+        TakeFloating(o, t);
         if ((r.options & kInitEveryFrame) != 0) o.flags |= kObjectEveryFrame;
         if ((r.options & kInitFloats) != 0) o.flags |= kObjectFloats;
         if ((r.options & kInitCollides) != 0) o.flags |= kObjectCollides;
@@ -492,11 +497,7 @@ void StartSpawned(ObjectBank& bank, int index, const ObjectType& t, int type, in
     a.link = kNoLink;
     a.object = index;
     a.priority = priority;
-    if ((t.typeFlags & kTypeFloats) != 0) {
-        o.flags |= kObjectFloats | ((t.typeFlags & kTypeMarked) != 0 ? kObjectMarked : 0);
-        o.typeFlags |= kTypeMarked;
-        a.priority = std::min(priority + 1, kMaxPriority);
-    }
+    if (TakeFloating(o, t)) a.priority = std::min(priority + 1, kMaxPriority);
     ShowFrame(a, bank.Frame(t.spawnPattern));
     ObjectChangeBits[index] = 0;
 }
@@ -694,6 +695,13 @@ void ObjectBank::FollowPath(int object) {
         const bool right = p < count && CurrentMap.path[p].value != 0;
         o.state &= ~kObjectWalksPath;
         o.facing = right ? kObjectFacingRight : kObjectFacingLeft;
+        // The walk showed the way by mirroring; the end shows the facing it leaves.
+        if (right) {
+            a.flags |= kActorMirrored;
+        } else {
+            a.flags &= ~kActorMirrored;
+        }
+        ObjectChangeBits[object] |= kChangePattern;
         return;
     }
     const PathPoint& point = CurrentMap.path[p];

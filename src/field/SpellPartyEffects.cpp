@@ -7,6 +7,7 @@
 #include "field/Actor.h"
 #include "field/FieldParty.h"
 #include "field/FieldPending.h"
+#include "field/PartyRecovery.h"
 #include "field/MapLoadPending.h"
 #include "field/Sheets.h"
 #include "field/SpellBehaviours.h"
@@ -40,7 +41,6 @@ enum PartyEffect : int {
 };
 
 constexpr uint32_t kUnable = kStatusFrozen | kStatusStoned | kStatusDead;
-constexpr uint16_t kGuestLostBit = 0x0100;
 constexpr int32_t kTimedRegenFrames = 70;
 constexpr int kTransparencyPerInt = 5;
 constexpr int kClearedSpell = 105;  // the spell whose choice a cure or revival takes back
@@ -86,7 +86,7 @@ void PetrifyCaster() {
     if (caster == nullptr) return;
     caster->status |= kStatusStoned;
     PlaySe(kSePetrified);
-    if (caster->rosterIndex == kGuestRosterIndex) Saved.scriptFlags[kFlagsWordSpawns] |= kGuestLostBit;
+    if (caster->rosterIndex == kGuestRosterIndex) Saved.scriptFlags[kFlagsWordGuestState] |= kFlagGuestLost;
 }
 
 }  // namespace

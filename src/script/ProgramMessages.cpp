@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "script/MessageEngine.h"
 #include "script/ScriptEngine.h"
+#include "ui/Sjis.h"
 #include "ui/Glyphs.h"
 
 namespace {
@@ -96,7 +97,8 @@ void ScriptEngine::ClearRewardPause() {
 
 // The field's own messages go through the script engine's program messages.
 void ShowFieldMessage(const char* text, int colour, bool newLine, int openMode) {
-    if (GameScriptEngine != nullptr) GameScriptEngine->ShowMessage(text, nullptr, static_cast<uint16_t>(colour), newLine, openMode);
+    // The field's own texts are written in UTF-8; the balloon takes Shift-JIS.
+    if (GameScriptEngine != nullptr) GameScriptEngine->ShowMessage(Sjis(text), nullptr, static_cast<uint16_t>(colour), newLine, openMode);
 }
 
 void ShowFieldGlyphs(const uint16_t* glyphs, int colour) {

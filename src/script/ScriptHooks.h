@@ -18,7 +18,7 @@ void PlaceLeaderPairedActors();
 
 // Status panel cells that a script write redraws.
 enum class PanelCell : uint8_t { Hp, Mp };
-// PENDING: the status panel redraws that cell of party member `member`.
+// The status panel redraws that cell of party member `member`.
 void RedrawPanelCell(int member, PanelCell cell);
 
 // PENDING: the field map's width in cells, which a write of the last scroll column sets.

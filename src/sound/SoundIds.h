@@ -6,20 +6,22 @@
 enum SeId : int {
     kSeYes = 0,           // a question answered yes
     kSeNo = 1,            // answered no, or a cancel in the yes/no window
+    kSeHpRegain = 2,      // a member regains HP
+    kSeHpFull = 3,        // ... and is full again
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
+    kSeMeteorLands = 12,  // a falling meteor strikes the ground
+    kSeTransparent = 23,  // the party turns transparent
+    kSeSpellBurst = 31,   // a spell bursts into three
+    kSeSpellFlash = 34,   // the white flash of a great spell
     kSeCursorMove = 36,   // the keys move the pointer onto another menu item
     kSeChime = 39,        // the king's page, the years notice, the title intro skipped
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
+    kSeSpellRepelled = 45, // a blow or spell that does nothing
+    kSeBlessing = 64,     // a blessing falls on every living member
+    kSePetrified = 66,    // turned to stone, or a monster bound by a spell
+    kSeLobLands = 68,     // a lobbed shot lands
     kSeSwordToggle = 74,  // a double click turns the swords on or off
-    kSeMeteorLands = 12,      // a falling meteor strikes the ground
-    kSeTransparent = 23,      // the party turns transparent
-    kSeSpellBurst = 31,       // a spell bursts into three
-    kSeSpellFlash = 34,       // the white flash of a great spell
-    kSeSpellRepelled = 45,    // a blow or spell that does nothing
-    kSeBlessing = 64,         // a blessing falls on every living member
-    kSePetrified = 66,        // turned to stone, or a monster bound by a spell
-    kSeLobLands = 68,         // a lobbed shot lands
 };
 
 // Fixed entries of the music table.

@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,3 +292,75 @@ TEST_F(ReplayRun, TheDemoOpeningPlaysAlikeEachTimeAndEndsInTheTitle) {
 }
 
 }  // namespace
+
+// The field's pictures over the demo data: the wipe, then the map with its party, status panel,
+// command bar and borders, and the pool's water a frame of its animation later.
+TEST_F(ReplayRun, TheFieldPicturesShowTheMapItsPartyItsPanelAndItsWater) {
+    const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/field-pictures.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    datakit::Bitmap wipe, field, later;
+    ASSERT_TRUE(ReadPicture(work_, "field-wipe", wipe));
+    ASSERT_TRUE(ReadPicture(work_, "field", field));
+    ASSERT_TRUE(ReadPicture(work_, "field-later", later));
+    using Rgb = std::array<uint8_t, 3>;
+    auto at = [](const datakit::Bitmap& p, int x, int y) {
+        const uint8_t* rgb = p.pixels.data() + (static_cast<size_t>(y) * 640 + x) * 3;
+        return Rgb{rgb[0], rgb[1], rgb[2]};
+    };
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    auto count = [&](const datakit::Bitmap& p, Area a, auto&& test) {
+        size_t n = 0;
+        for (int y = a.y0; y < a.y1; ++y) {
+            for (int x = a.x0; x < a.x1; ++x) n += test(at(p, x, y), x, y) ? 1 : 0;
+        }
+        return n;
+    };
+    auto same = [&](const datakit::Bitmap& a, const datakit::Bitmap& b, Area r) {
+        return count(a, r, [&](Rgb c, int x, int y) { return c != at(b, x, y); }) == 0;
+    };
+    auto black = [](Rgb c, int, int) { return c == Rgb{0, 0, 0}; };
+    const Area map{16, 0, 624, 464};
+    const size_t mapPixels = 608 * 464;
+
+    // The wipe shows the map through its dither; standing, the map has (next to) no black.
+    EXPECT_GT(count(wipe, map, black), mapPixels / 3);
+    EXPECT_LT(count(field, map, black), mapPixels / 100);
+    // Borders and the command bar are painted with the map and stand through the wipe.
+    for (Area fixed : {Area{0, 0, 16, 480}, Area{624, 0, 640, 480}, Area{16, 464, 624, 480}}) {
+        EXPECT_TRUE(same(wipe, field, fixed)) << fixed.x0 << "," << fixed.y0;
+        EXPECT_TRUE(same(field, later, fixed)) << fixed.x0 << "," << fixed.y0;
+        EXPECT_LT(count(field, fixed, black), static_cast<size_t>((fixed.x1 - fixed.x0) * (fixed.y1 - fixed.y0) / 4))
+            << fixed.x0 << "," << fixed.y0;
+    }
+    // The status panel: each member's HP and MP bars end in a frame row 48 pixels long.
+    const Rgb frame = at(field, 48, 31);
+    for (int member = 0; member < 2; ++member) {
+        for (int row : {31 + 32 * member, 41 + 32 * member}) {
+            EXPECT_EQ(count(field, Area{48, row, 96, row + 1}, [&](Rgb c, int, int) { return c == frame; }), 48u)
+                << "member " << member << " row " << row;
+        }
+    }
+    // The party stands on its arrival cell: colours of its sprites are found there and in the
+    // panel's portraits, nowhere else on the map below the panel.
+    const Area leader{64, 400, 112, 448};
+    std::set<Rgb> elsewhere;
+    for (int y = 96; y < 464; ++y) {
+        for (int x = 16; x < 624; ++x) {
+            if (x < leader.x0 || x >= leader.x1 || y < leader.y0 || y >= leader.y1) elsewhere.insert(at(field, x, y));
+        }
+    }
+    std::set<Rgb> own;
+    count(field, leader, [&](Rgb c, int, int) {
+        if (elsewhere.count(c) == 0) own.insert(c);
+        return false;
+    });
+    EXPECT_GE(count(field, leader, [&](Rgb c, int, int) { return own.count(c) != 0; }), 100u);
+    EXPECT_GT(count(field, Area{16, 16, 48, 48}, [&](Rgb c, int, int) { return own.count(c) != 0; }), 0u)
+        << "the leader's portrait";
+    // Eight frames on, the pool's water shows its next frame; the ground beside it stands still.
+    EXPECT_FALSE(same(field, later, Area{288, 448, 352, 464}));
+    EXPECT_TRUE(same(field, later, Area{352, 448, 608, 464}));
+    EXPECT_TRUE(same(field, later, Area{16, 112, 624, 448}));
+}

@@ -34,4 +34,5 @@ bool AddCharacterDemoData(DemoFolder& demo);  // the status marks of the charact
 bool AddOpeningDemoData(DemoFolder& demo);  // the opening's script, picture archives and video
 bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles and monsters per scenario
 bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games
+bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save

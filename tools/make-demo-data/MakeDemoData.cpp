@@ -19,6 +19,7 @@ const AddDemoData kParts[] = {
     AddCharacterDemoData,
     AddOpeningDemoData,
     AddScenarioDemoData,
+    AddMonsterDemoData,
     AddSpellDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "DemoArea.h"
 #include "FieldDemoData.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/ScriptAsm.h"
@@ -45,21 +46,7 @@ std::vector<uint8_t> WalkFrontMap(bool obstacles) {
 
 datakit::MapMemberSpec WalkMap(const char* frontMap, const std::string& door) {
     datakit::MapMemberSpec spec;
-    spec.area.width = kWidth;
-    spec.area.backWidth = kWidth;
-    spec.area.sceneKind = 0;
-    spec.area.sceneVariant = 2;
-    spec.area.names[kSlotTileSheetLow] = kTileSheetLow;
-    spec.area.names[kSlotFrontMetatileMap] = frontMap;
-    spec.area.names[kSlotBackMetatileMap] = kBackMap;
-    spec.area.names[kSlotFrontMetatileDefs] = kFrontDefs;
-    spec.area.names[kSlotBackMetatileDefs] = kBackDefs;
-    spec.area.names[kSlotFrontAnimDefs] = kFrontAnims;
-    spec.area.names[kSlotBackAnimDefs] = kBackAnims;
-    spec.area.names[kSlotObjectSheetLow] = kObjectSheetLow;
-    spec.area.names[kSlotMapPalette] = kMapPalette;
-    spec.area.names[kSlotObjectPalette] = kObjectPalette;
-    spec.area.music = 0xFFFF;
+    spec.area = DemoArea(kWidth, frontMap);
     datakit::DoorSpec exit;
     exit.column = kDoorColumn;
     exit.row = 24;

@@ -6,6 +6,7 @@
 #include "engine/GameGlobals.h"
 #include "field/Actor.h"
 #include "field/FieldWindows.h"
+#include "field/ObjectBank.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "town/TownState.h"
@@ -30,6 +31,9 @@ const GameValueName kValues[] = {
     {"scenario-exp", false, 0, "the scenario's experience"},
     {"screen", false, 0, "the open field screen (the message window's type)"},
     {"balloons", false, 0, "the open field windows"},
+    {"object-hp", true, kObjectCount, "a field object's hit points"},
+    {"object-cell", true, kObjectCount, "a field object's cell, column,row"},
+    {"monsters", false, 0, "the active monsters on the map"},
     {"mp", true, kPartySize, "a party member's magic points"},
 };
 
@@ -61,6 +65,19 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "scenario-exp") return std::to_string(ScenarioEarned.experience);
     if (name == "screen") return std::to_string(MessageWindow.type);
     if (name == "balloons") return std::to_string(FieldWindowDepth);
+    if (name == "object-hp") return std::to_string(FieldObjects[index].hp);
+    if (name == "object-cell") {
+        const Actor& a = ActorTable[kObjectActorBase + index];
+        return std::to_string(a.col) + "," + std::to_string(a.row);
+    }
+    if (name == "monsters") {
+        int count = 0;
+        for (int i = 0; i < kObjectCount; ++i) {
+            const uint16_t flags = ActorTable[kObjectActorBase + i].flags;
+            if ((flags & kActorMonster) != 0 && (flags & (kActorFree | kActorDying)) == 0) ++count;
+        }
+        return std::to_string(count);
+    }
     if (name == "mp") return std::to_string(Saved.party[index].mp);
     return "";
 }

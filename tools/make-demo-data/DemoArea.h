@@ -1,0 +1,9 @@
+#pragma once
+// The area parameters of a demo map drawn in the field's demo art: its width, the front layer
+// it names, and the tiles, definitions, animations, object sheet and palettes every demo map
+// shares; no music.
+#include <cstdint>
+
+#include "datakit/ScenarioWriter.h"
+
+datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap);
