@@ -59,6 +59,11 @@ void EnterTownFromField() {
     if (GameTownScreen != nullptr) GameTownScreen->Enter();
 }
 
+// A restart puts the party back as it departed, everybody healthy.
+void ResetPartyForRestart() {
+    if (GameInnScreen != nullptr) GameInnScreen->ResetPartyForRestart();
+}
+
 const char kWindowTitle[] = "ヴェルモランド";
 const char kInstanceName[] = "Orvessa";
 const char kMemoryWarning[] = "メモリを確保できませんでした。";
@@ -161,9 +166,7 @@ bool CreateGameObjects() {
         return false;
     }
     InstallFieldLink();
-    // PENDING: the inn's reset of the party for a restart is not built yet; a restart keeps the
-    // party as it stands.
-    SetFieldTownLinks({&EnterTownFromField, nullptr});
+    SetFieldTownLinks({&EnterTownFromField, &ResetPartyForRestart, &EnterTownAfterScenario});
     platform::ShowSystemCursor(false);
     return true;
 }

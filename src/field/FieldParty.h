@@ -61,8 +61,9 @@ public:
     void RequestScroll(int direction);
     // The held direction bits: the pointer's while the left button steers, else the keys'.
     uint8_t GetInputDirection() const;
-    // PENDING: leaving a scenario (the town's inn settles the party); nothing happens yet.
-    void LeaveScenario() {}
+    // The party goes back to the town once it asked to leave: after the return spell to the inn,
+    // after a wipe-out to the town menus with the party as it came back or as a script saved it.
+    void LeaveScenario();
 };
 
 // The current member is hurt by a hazard under or around it: 1 when hurt.

@@ -415,6 +415,10 @@ void UpdateListScreen(uint32_t type) {
 
 void SetFieldTownLinks(const FieldTownLinks& links) { townLinks = links; }
 
+void ReturnFromScenario(ScenarioEnd end) {
+    if (townLinks.returnFromScenario != nullptr) townLinks.returnFromScenario(end);
+}
+
 void FieldMenuUpdate() {
     const uint32_t type = MessageWindow.type;
     switch (type) {

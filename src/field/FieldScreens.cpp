@@ -220,12 +220,13 @@ void OpenInventory() {
     ClearPreviousWindow();
     ListWriter list(InventoryLines);
     list.Add("－ＩＮＶＥＮＴＯＲＹ－", kAttrHeading, 0, 0);
-    // The flag word of the found-item mask is named nowhere: a found item is listed while its
+    // A found item is listed once the party has it (its bit in the found-item mask) and while its
     // record is filled.
+    const uint16_t found = Saved.scriptFlags[kFlagsWordFoundItems];
     int m = 0;
     for (int k = 0; k < 8; ++k) {
         const ItemRecord* item = FoundItem(k);
-        if (item == nullptr || item->name[0] == 0) continue;
+        if (item == nullptr || item->name[0] == 0 || (found & (1u << k)) == 0) continue;
         std::string text = Sjis("　");
         text.append(item->name, strnlen(item->name, kItemNameBytes));
         SetFieldMenuItem(*list.Next(), std::string_view(text), kAttrNormal, 0, ++m, kValueNone);

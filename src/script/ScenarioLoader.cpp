@@ -280,6 +280,8 @@ void ShowNewMap() {
 }
 
 uint32_t EnterTown() {
+    // The adventure ends well: a backup a script took in it must not undo a later one.
+    PartyBackup.kept = 0;
     FadeOut(kFadeStep, 0);
     GameMode = kModeTransition;
     ScenarioChange.mapTransition = 0;
@@ -483,6 +485,8 @@ void LoadRequestedMap() {
 uint32_t StartScenario(uint32_t mode) {
     if (GameScriptEngine == nullptr) return 0;
     ArrivalGuard = 0;
+    // A backup belongs to the adventure that took it; only a change of scenario within it keeps it.
+    if (mode != kStartAfterChange) PartyBackup.kept = 0;
     if (mode == kStartNew) {
         std::memset(PartySheetNames, 0, sizeof PartySheetNames);
         LastScenarioArchive[0] = '\0';

@@ -65,3 +65,6 @@ extern CharacterRecord* CurrentCharacter;
 constexpr int kFlagsWordSpawns = 14;
 constexpr uint16_t kFlagNoMoreSpawns = 0x8000;  // word 14: the scenario is cleared
 constexpr int kFlagsWordClearedMusic = 17;      // the music entry of the cleared scenario
+// Word 18, bits 0..7: found item k is the party's, still to be settled at the inn (scripts set
+// the bit when the party finds it).
+constexpr int kFlagsWordFoundItems = 18;

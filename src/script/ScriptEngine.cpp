@@ -62,7 +62,9 @@ const ScriptEngine::Handler* ScriptEngine::Handlers() {
         t[207] = &ScriptEngine::OpScenarioCleared;
         t[228] = &ScriptEngine::OpGetTimeScale;
         t[229] = &ScriptEngine::OpDivTimeScale;
+        t[230] = &ScriptEngine::OpSetFoundItem;
         t[231] = &ScriptEngine::OpIsScenarioCleared;
+        t[236] = &ScriptEngine::OpSetMemberItem;
         t[237] = &ScriptEngine::OpGotoScenario;
         t[241] = &ScriptEngine::OpTimerStart;
         t[242] = &ScriptEngine::OpTimerRead;

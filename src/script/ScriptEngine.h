@@ -280,6 +280,8 @@ private:
     void OpSetActorFacing();
     void OpBossGauge();
     void OpHealObj();
+    void OpSetFoundItem();
+    void OpSetMemberItem();
     // Opcodes of the field, map and party that are not built yet: their operands are stepped
     // over, so the script goes on at the right word.
     void OpNotBuilt();

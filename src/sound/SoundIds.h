@@ -6,8 +6,8 @@
 enum SeId : int {
     kSeYes = 0,           // a question answered yes
     kSeNo = 1,            // answered no, or a cancel in the yes/no window
-    kSeHpRegain = 2,      // a member regains HP
-    kSeHpFull = 3,        // ... and is full again
+    kSeHpRegain = 2,      // a member regains HP; the inn exchanges experience for gold
+    kSeHpFull = 3,        // ... and is full again; the inn's exchange or sharing of gold is over
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
     kSeMeteorLands = 12,  // a falling meteor strikes the ground
     kSeTransparent = 23,  // the party turns transparent
@@ -22,6 +22,7 @@ enum SeId : int {
     kSePetrified = 66,    // turned to stone, or a monster bound by a spell
     kSeLobLands = 68,     // a lobbed shot lands
     kSeSwordToggle = 74,  // a double click turns the swords on or off
+    kSeEquip = 77,        // an item exchanged with the warehouse
 };
 
 // Fixed entries of the music table.

@@ -13,6 +13,7 @@
 #include "town/TownPending.h"
 #include "town/TownScreen.h"
 #include "town/TownState.h"
+#include "town/WarehouseAgent.h"
 #include "town/TownTalk.h"
 #include "ui/Glyphs.h"
 #include "ui/MessagePages.h"
@@ -310,15 +311,6 @@ void AgeArrow(CharacterRecord& record, bool older) {
     RedrawCells(kWindowCreation, kAgeItem, 4, 1);
 }
 
-void StoreInWarehouse(const ItemRecord& item) {
-    for (ItemRecord& slot : Warehouse.items) {
-        if (slot.Empty()) {
-            slot = item;
-            return;
-        }
-    }
-}
-
 void FinishRemake(CharacterRecord& record, uint32_t index) {
     record.gold = RemakeBackup.gold;
     record.flags = RemakeBackup.flags;
@@ -328,9 +320,7 @@ void FinishRemake(CharacterRecord& record, uint32_t index) {
     record.maxMp = record.mp = mp < kStartMp ? kStartMp : mp;
     std::memcpy(record.herbs, RemakeBackup.herbs, sizeof(record.herbs));
     // The old equipment waits in the warehouse; what does not fit there is lost.
-    for (const ItemRecord& item : RemakeBackup.items) {
-        if (!item.Empty()) StoreInWarehouse(item);
-    }
+    for (ItemRecord& item : RemakeBackup.items) StoreItemInWarehouse(item);
     CharacterHistory& history = Warehouse.histories[index];
     history.generation = history.generation + 1 > kMaxGenerations ? kMaxGenerations : history.generation + 1;
     history.deaths = 0;

@@ -17,6 +17,7 @@
 #include "sound/BgmTable.h"
 #include "sound/SoundEffects.h"
 #include "town/Creation.h"
+#include "town/InnLoot.h"
 #include "town/InnScreen.h"
 #include "town/PartyForming.h"
 #include "town/Town.h"
@@ -269,9 +270,11 @@ void RedrawInnWindows() {
 }
 
 void AskOffering() {
-    ShowTalk(MenuText(OfferedItemName()), kAttrHerb, Text("を王に献上しますか？"), kAttrNormal, kNoText, 0);
+    // The question has its own window; the king's words stay in the talk window above it.
     MenuItem* offering = TownMenuList(kWindowOffering);
-    std::memcpy(offering, TalkItems, 3 * sizeof(MenuItem));
+    SetMenuItem(offering[0], MenuText(OfferedItemName()), kAttrHerb, 0, 0, kValueNone);
+    SetMenuItem(offering[1], Text("を王に献上しますか？"), kAttrNormal, 0, 1, kValueNone);
+    SetEndItem(offering[2]);
     OpenWindow(offering, kWindowOffering,
                {.column = 14, .row = 11, .width = 11, .height = 2, .kind = WindowKind::Display,
                 .horizontal = true});

@@ -30,17 +30,3 @@ void HandleJobWindows();
 void OpenVolumeWindow();
 void OpenMusicPlayer();
 void HandleMusicWindows();
-
-// ---- after an adventure
-void OpenInnItemsWindow();
-// The Shift-JIS name of the item offered to the king; empty when there is none.
-const char* OfferedItemName();
-void AnswerInnQuestion(bool yes);
-void HandleInnWindows();
-// One step of exchanging the adventure's experience for gold; 0 when it is over.
-uint32_t ExchangeExpForGold();
-void ShareGold();
-// The adventure's experience pool.
-uint32_t AdventureExperience();
-// The found items not yet handed out.
-uint32_t FoundItemsLeft();

@@ -291,6 +291,29 @@ TEST_F(ReplayRun, TheDemoOpeningPlaysAlikeEachTimeAndEndsInTheTitle) {
     EXPECT_EQ(black * 16, total * 12);
 }
 
+// The way back: the replay departs, comes home with loot and saves in slot 2 of the data copy it
+// keeps; the data kit reads that save back with the loot, the shares of gold and experience and
+// the year that passed.
+TEST_F(ReplayRun, TheWayBackSavesTheLootGoldExperienceAndAgeInTheKeptCopy) {
+    const std::string kept = work_.File("kept");
+    const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/way-back.txt"),
+                               "--time 2024-04-01T12:00 --keep " + Quoted(kept));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string command = Quoted(std::string(VELMORAND_BINARY_DIR) + "/datakit") + " save " +
+                                Quoted(kept + "/SAVE/SAVE2.DAT") + " >" + Quoted(work_.File("save.txt")) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << work_.Read("save.txt");
+    const std::string save = work_.Read("save.txt");
+    for (const char* line : {"saved: 2024-04-01 12:00", "place: the town", "party: 2 members, in order 3 0",
+                             "age 25 (young", "GOLD 1360, EXP 4000", "5 carried 銀の剣 (type 0, races 1",
+                             "age 131 (adult", "GOLD 1471, EXP 4003", "5 carried 古い地図 (type 3",
+                             "warehouse: 3 items"}) {
+        EXPECT_NE(save.find(line), std::string::npos) << line << "\n" << save;
+    }
+    // The robe went to the warehouse, not to a member; the slot the game was loaded from is as it was.
+    EXPECT_EQ(save.find("魔法の衣"), std::string::npos) << save;
+    EXPECT_EQ(work_.Read("kept/SAVE/SAVE0.DAT"), demo_.Read("SAVE/SAVE0.DAT"));
+}
+
 }  // namespace
 
 // The field's pictures over the demo data: the wipe, then the map with its party, status panel,

@@ -5,6 +5,8 @@
 // effects are loaded on request so that what plays can be read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,6 +70,16 @@ inline Bytes KeeperMember(uint8_t shown, uint8_t tag) {
     const Bytes colours = PaletteBytes(datakit::TaggedPalette(48, tag));
     bytes.insert(bytes.end(), colours.begin(), colours.end());
     return bytes;
+}
+
+// An item with a name, a slot type, a race mask and its planet values.
+inline ItemRecord TestItem(const char* utf8, uint8_t type, uint8_t races, std::array<uint8_t, 7> planets = {}) {
+    ItemRecord item{};
+    SetItemName(item, Sjis(utf8));
+    item.slotType = type;
+    item.raceMask = races;
+    std::copy(planets.begin(), planets.end(), item.planets);
+    return item;
 }
 
 class TownTest : public testsupport::HeadlessTest {

@@ -681,3 +681,18 @@ std::string DisassembleScript(const AssembledScript& script) {
 }
 
 }  // namespace datakit
+
+namespace datakit {
+
+std::string ItemOperand(std::span<const uint8_t> record) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex = "x\"";
+    for (size_t i = 0; i < 42; ++i) {
+        const uint8_t b = i < record.size() ? record[i] : 0;
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex + "\"";
+}
+
+}  // namespace datakit

@@ -47,4 +47,7 @@ bool AssembleScript(const std::string& source, AssembledScript& out, std::string
 // are no whole instruction print as `.word`.
 std::string DisassembleScript(const AssembledScript& script);
 
+// An item record (its bytes, at most 42) as the x"..." operand, zero-filled to 42 bytes.
+std::string ItemOperand(std::span<const uint8_t> record);
+
 }  // namespace datakit

@@ -23,3 +23,9 @@ datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap) {
     area.music = 0xFFFF;
     return area;
 }
+
+namespace fielddemo {
+
+datakit::AreaSpec DemoArea(int width) { return ::DemoArea(static_cast<uint8_t>(width), kFrontMap); }
+
+}  // namespace fielddemo

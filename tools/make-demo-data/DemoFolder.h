@@ -36,3 +36,4 @@ bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles an
 bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save
+bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the way home

@@ -21,6 +21,7 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddWayBackDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoArea.h"
 #include "DemoFolder.h"
 #include "FieldDemoData.h"
 #include "datakit/FrameTableWriter.h"
@@ -20,7 +21,7 @@ constexpr int kSpellTables = 15;
 constexpr const char* kPatternTable = "PATMAGIC.DAT";
 constexpr uint8_t kGolemColumn = 24;
 constexpr uint8_t kGroundRow = 27;
-constexpr int kMapWidth = 30;  // metatiles
+constexpr uint8_t kMapWidth = 30;  // metatiles
 
 // Every frame a one-cell orb that strikes with its own cell.
 std::vector<uint8_t> SpellFrameTable() {
@@ -47,19 +48,7 @@ std::vector<uint8_t> ObjectTypes() {
 
 datakit::MapMemberSpec MagicMap() {
     datakit::MapMemberSpec spec;
-    spec.area.width = kMapWidth;
-    spec.area.backWidth = kMapWidth;
-    spec.area.sceneVariant = 2;
-    spec.area.names[kSlotTileSheetLow] = fielddemo::kTileSheetLow;
-    spec.area.names[kSlotFrontMetatileMap] = fielddemo::kFrontMap;
-    spec.area.names[kSlotBackMetatileMap] = fielddemo::kBackMap;
-    spec.area.names[kSlotFrontMetatileDefs] = fielddemo::kFrontDefs;
-    spec.area.names[kSlotBackMetatileDefs] = fielddemo::kBackDefs;
-    spec.area.names[kSlotFrontAnimDefs] = fielddemo::kFrontAnims;
-    spec.area.names[kSlotBackAnimDefs] = fielddemo::kBackAnims;
-    spec.area.names[kSlotObjectSheetLow] = fielddemo::kObjectSheetLow;
-    spec.area.names[kSlotMapPalette] = fielddemo::kMapPalette;
-    spec.area.names[kSlotObjectPalette] = fielddemo::kObjectPalette;
+    spec.area = DemoArea(kMapWidth, fielddemo::kFrontMap);
     spec.area.names[kSlotPatternTable] = kPatternTable;
     datakit::ObjectInitSpec golem;
     golem.column = kGolemColumn;

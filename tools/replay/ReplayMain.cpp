@@ -1,6 +1,8 @@
-// velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]:
+// velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]
+//                  [--keep DIR]:
 // runs the game's own start-up, main loop and shutdown on the headless backend over a copy of
 // DATA_DIR, driven by SCRIPT; what the game writes (saves) goes into the copy, never into DATA_DIR.
+// The copy is removed at the end, unless --keep names a new folder for it to stay in.
 #include <unistd.h>
 
 #include <charconv>
@@ -30,7 +32,8 @@ namespace fs = std::filesystem;
 using replay::kExitBadInput;
 
 const char kUsage[] =
-    "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]\n";
+    "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]"
+    " [--keep DIR]\n";
 
 struct Options {
     std::string dataFolder;
@@ -38,6 +41,7 @@ struct Options {
     std::string outFolder = ".";
     std::vector<std::string> settings;
     std::string time;
+    std::string keep;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -48,6 +52,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.outFolder = argv[++i];
         } else if (arg == "--set" && i + 1 < argc) {
             options.settings.push_back(argv[++i]);
+        } else if (arg == "--keep" && i + 1 < argc) {
+            options.keep = argv[++i];
         } else if (arg == "--time" && i + 1 < argc) {
             options.time = argv[++i];
         } else if (arg.rfind("--time=", 0) == 0) {
@@ -125,11 +131,19 @@ bool ReadTime(const std::string& text, platform::LocalTime& time) {
     return true;
 }
 
-// The game plays over a copy of the data folder, removed when the replay ends.
+// The game plays over a copy of the data folder, removed when the replay ends unless it was
+// asked to stay in a folder of its own (which must not exist yet).
 class DataCopy {
 public:
-    bool Make(const std::string& source) {
+    bool Make(const std::string& source, const std::string& keep) {
         std::error_code fault;
+        if (!keep.empty()) {
+            if (!fs::create_directory(keep, fault)) return false;
+            kept_ = true;
+            path_ = keep;
+            fs::copy(source, path_, fs::copy_options::recursive, fault);
+            return !fault;
+        }
         const fs::path base = fs::temp_directory_path(fault);
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
             const fs::path candidate = base / ("velmorand-replay-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
@@ -141,12 +155,13 @@ public:
     }
     ~DataCopy() {
         std::error_code fault;
-        if (!path_.empty()) fs::remove_all(path_, fault);
+        if (!path_.empty() && !kept_) fs::remove_all(path_, fault);
     }
     std::string Path() const { return path_.string(); }
 
 private:
     fs::path path_;
+    bool kept_ = false;
 };
 
 int RunGame(replay::Replay& replay) {
@@ -201,8 +216,9 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
     DataCopy data;
-    if (!data.Make(options.dataFolder)) {
-        std::cerr << "velmorand-replay: cannot copy " << options.dataFolder << " to play over\n";
+    if (!data.Make(options.dataFolder, options.keep)) {
+        std::cerr << "velmorand-replay: cannot copy " << options.dataFolder << " to play over"
+                  << (options.keep.empty() ? "" : " into the new folder " + options.keep) << "\n";
         return kExitBadInput;
     }
     if (!options.time.empty()) {
