@@ -60,9 +60,9 @@ extern uint32_t CommandBarHighlight[kCommandButtons];
 // The drawn status panel is shown (1 after every map load; a script opcode switches it).
 extern uint32_t StatusPanelShown;
 
-// The reward number that rises over the leader during a reward pause.
+// The reward number that rises over the leader during a reward pause (its frames are the
+// pause's own, ScriptRun.rewardFrames).
 struct RewardNumberState {
-    uint32_t framesLeft = 0;  // frames of the pause still to run (48 at its start)
     uint32_t amount = 0;
 };
 extern RewardNumberState RewardNumber;

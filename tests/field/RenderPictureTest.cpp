@@ -498,7 +498,8 @@ TEST_F(OverlayTest, TheRewardNumberRisesOverTheLeader) {
     Saved.partyCount = 1;
     Saved.party[0].status = 0;
     ScriptRun.rewardPause = 1;
-    RewardNumber = RewardNumberState{48, 5};
+    ScriptRun.rewardFrames = 48;
+    RewardNumber.amount = 5;
     Actor& leader = ActorTable[0];
     leader = Actor{};
     leader.x = 200;
@@ -510,7 +511,7 @@ TEST_F(OverlayTest, TheRewardNumberRisesOverTheLeader) {
     Map().DrawFieldFrame();
     EXPECT_EQ(At(200 - 7 + 24, 300), 105);  // t = 0: right-aligned at the leader's x - 7
     FillSurface(DisplaySurfaces.BackSurface, 0);
-    RewardNumber.framesLeft = 38;  // t = 10: five pixels higher
+    ScriptRun.rewardFrames = 38;  // t = 10: five pixels higher
     Map().DrawFieldFrame();
     EXPECT_EQ(At(200 - 7 + 24, 295), 105);
     EXPECT_NE(At(200 - 7 + 24, 303), 105);
