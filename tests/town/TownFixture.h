@@ -21,6 +21,7 @@
 #include "datakit/FontWriter.h"
 #include "datakit/SheetWriter.h"
 #include "datakit/WavWriter.h"
+#include "gamedata/PassYears.h"
 #include "gamedata/SavedState.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
@@ -101,6 +102,11 @@ protected:
         ResetTownWindows();
         ResetMenuInput();
         SubState = 0;
+        // The passing of years keeps its counts between calls, as the game needs; a test that
+        // leaves a year or a re-make pending must not hand it to the next one.
+        YearPending = 0;
+        RemakeCount = 0;
+        YearsToAnnounce = 0;
         InputButtons = MouseButtons = 0;
         TownArchiveCurrent = 0;
         ASSERT_TRUE(screen.Init());

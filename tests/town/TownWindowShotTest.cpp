@@ -24,6 +24,7 @@ TEST_F(ScreenshotTest, TownWindowWithJapaneseTextFromTheDemoFont) {
     ASSERT_TRUE(std::filesystem::exists(maker)) << "build make-demo-data first";
     ASSERT_EQ(std::system((maker + " '" + Program().Path() + "'").c_str()), 0);
     ASSERT_TRUE(fonts.LoadTextFont());
+    TownArchiveCurrent = 0;  // an archive an earlier test opened lies in that test's own folder
     ASSERT_TRUE(OpenTownArchive());
     ASSERT_EQ(LoadStatGraphics(0), 1);
     ASSERT_EQ(LoadStatusGraphics(), 1);
