@@ -14,6 +14,7 @@
 #include "field/FieldFrame.h"
 #include "field/FieldMap.h"
 #include "field/FieldPending.h"
+#include "field/SpellCasting.h"
 #include "script/MessageEngine.h"
 #include "field/MapLoadPending.h"
 #include "field/ObjectBank.h"

@@ -2,10 +2,6 @@
 
 #include "script/ScenarioState.h"
 
-// PENDING: every function here stands in for field play that is not built yet.
-void CastSpell(int) {}
-void SpecialAttack(int, int) {}
-
 // The pending map change and the restart mark, as scripts and doors leave them.
 bool NextMapRequested() { return (NextMapRequest.transition & kTransitionLoadRequested) != 0; }
 const char* NextMapName() { return NextMapRequest.name; }

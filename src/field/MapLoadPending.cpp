@@ -1,6 +1,1 @@
 #include "field/MapLoadPending.h"
-
-// PENDING: every function here stands in for field play that is not built yet.
-void ResetSpellInstances() {}
-void ResetPartySpellStates() {}
-void LoadSpellFrameTables() {}

@@ -1,14 +1,14 @@
 #pragma once
-// Field parts that starting a scenario and loading a map call but that are not built yet. Each
-// is an empty PENDING placeholder: it does nothing and reports nothing.
+// Field parts that starting a scenario and loading a map call: the status panel and pop-ups (by
+// their headers), the spells' reset and their frame tables.
 #include <cstdint>
 
 #include "field/Popups.h"
 #include "field/StatusPanel.h"
 
-// PENDING: the 128 spell instances cleared and each caster's budget back to 32; the party's spell
-// states reset.
+// The 128 spell instances and their projectile actors freed, each caster's budget back to 32 and
+// transparency over (map loading, the scripts' spell reset); the party's spell states reset.
 void ResetSpellInstances();
 void ResetPartySpellStates();
-// PENDING: the spell effects' frame tables, loaded at departure.
+// The spell effects' frame tables, loaded at departure.
 void LoadSpellFrameTables();

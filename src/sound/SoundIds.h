@@ -9,11 +9,18 @@ enum SeId : int {
     kSeHpRegain = 2,      // a member regains HP; the inn exchanges experience for gold
     kSeHpFull = 3,        // ... and is full again; the inn's exchange or sharing of gold is over
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
+    kSeMeteorLands = 12,  // a falling meteor strikes the ground
+    kSeTransparent = 23,  // the party turns transparent
+    kSeSpellBurst = 31,   // a spell bursts into three
+    kSeSpellFlash = 34,   // the white flash of a great spell
     kSeCursorMove = 36,   // the keys move the pointer onto another menu item
     kSeChime = 39,        // the king's page, the years notice, the title intro skipped
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
-    kSeRevival = 64,      // the wizard's revival is paid for
+    kSeSpellRepelled = 45, // a blow or spell that does nothing
+    kSeBlessing = 64,     // a blessing falls on every living member; the wizard's revival is paid for
+    kSePetrified = 66,    // turned to stone, or a monster bound by a spell
+    kSeLobLands = 68,     // a lobbed shot lands
     kSeSwordToggle = 74,  // a double click turns the swords on or off
     kSeEquip = 77,        // an item exchanged with the warehouse
 };

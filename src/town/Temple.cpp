@@ -26,7 +26,7 @@ constexpr int32_t kDonation = 20;
 constexpr int32_t kGoodKrm = 15;
 constexpr uint32_t kPiousPrayers = 10;
 constexpr int64_t kMostRevivalCost = 30000;
-constexpr int kSeRevival = 64;
+constexpr int kSeBlessing = 64;
 
 void Say(const char* line1, const char* line2) { ShowTalk(TalkText(line1), kAttrNormal, TalkText(line2), kAttrNormal, kNoTalkText, 0); }
 
@@ -87,7 +87,7 @@ void Menu(int32_t value) {
 
 void Revive() {
     CharacterRecord& dead = Saved.roster[RevivalTarget];
-    PlaySe(kSeRevival, false);
+    PlaySe(kSeBlessing, false);
     dead.status = 0;
     dead.hp = dead.maxHp;
     dead.mp = dead.maxMp;

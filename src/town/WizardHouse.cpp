@@ -478,7 +478,7 @@ void Declined() {
 
 void Accepted() {
     CharacterRecord& visitor = Visitor();
-    PlaySe(WizardAction == kRevive ? kSeRevival : kSeYes, false);
+    PlaySe(WizardAction == kRevive ? kSeBlessing : kSeYes, false);
     if (WizardAction == kReturnCommission) {
         // Handed back before the years are over: free, and the item keeps its old spell.
         if (!ReturnCommission(visitor, visitor.commissionSlot, false)) SayLines("わかりました。", "お返しいたします。");

@@ -382,7 +382,7 @@ TEST_F(RevivalTest, AFailedRevivalTurnsTheBodyToAshAndAFreshDeathAlwaysSucceeds)
     TimeForRoll(10, false);
     PlayedEffects();
     Revive();
-    EXPECT_EQ(PlayedEffects().back(), kSeRevival);
+    EXPECT_EQ(PlayedEffects().back(), kSeBlessing);
     EXPECT_EQ(Talk(0), "復活に失敗しました。");
     EXPECT_EQ(Page(0, 0), "イ");
     EXPECT_EQ(Page(0, 1), "の体は灰になりました。");

@@ -3,16 +3,15 @@
 #include "FieldDemoData.h"
 #include "field/AreaParams.h"
 
-namespace fielddemo {
-
-datakit::AreaSpec DemoArea(int width) {
+datakit::AreaSpec DemoArea(uint8_t width, const char* frontMap) {
+    using namespace fielddemo;
     datakit::AreaSpec area;
-    area.width = static_cast<uint8_t>(width);
-    area.backWidth = static_cast<uint8_t>(width);
+    area.width = width;
+    area.backWidth = width;
     area.sceneKind = 0;
     area.sceneVariant = 2;
     area.names[kSlotTileSheetLow] = kTileSheetLow;
-    area.names[kSlotFrontMetatileMap] = kFrontMap;
+    area.names[kSlotFrontMetatileMap] = frontMap;
     area.names[kSlotBackMetatileMap] = kBackMap;
     area.names[kSlotFrontMetatileDefs] = kFrontDefs;
     area.names[kSlotBackMetatileDefs] = kBackDefs;
@@ -24,5 +23,9 @@ datakit::AreaSpec DemoArea(int width) {
     area.music = 0xFFFF;
     return area;
 }
+
+namespace fielddemo {
+
+datakit::AreaSpec DemoArea(int width) { return ::DemoArea(static_cast<uint8_t>(width), kFrontMap); }
 
 }  // namespace fielddemo

@@ -39,3 +39,4 @@ bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the
 bool AddWizardDemoData(DemoFolder& demo);  // a saved visitor for the wizard, the elder and the academy
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
+bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save

@@ -24,6 +24,7 @@ const AddDemoData kParts[] = {
     AddWizardDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,
+    AddSpellDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 

@@ -39,6 +39,7 @@ const GameValueName kValues[] = {
     {"object-hp", true, kObjectCount, "a field object's hit points"},
     {"object-cell", true, kObjectCount, "a field object's cell, column,row"},
     {"monsters", false, 0, "the active monsters on the map"},
+    {"mp", true, kPartySize, "a party member's magic points"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -86,6 +87,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         }
         return std::to_string(count);
     }
+    if (name == "mp") return std::to_string(Saved.party[index].mp);
     return "";
 }
 
