@@ -175,8 +175,8 @@ void ScriptEngine::OpEnd() {
 void ScriptEngine::OpNop() {}
 
 void ScriptEngine::OpNotBuilt() {
-    // PENDING: the opcodes of field objects and actors are not built yet; the run steps over
-    // their operands.
+    // Every opcode has its handler now; the table starts filled with this one, so that an
+    // opcode left without one would still step over its operands.
     ScriptRun.mainPc += 2 * (instructionWords_ - 1);
 }
 
