@@ -28,4 +28,16 @@ namespace fielddemo {
 
 datakit::AreaSpec DemoArea(int width) { return ::DemoArea(static_cast<uint8_t>(width), kFrontMap); }
 
+datakit::DoorSpec GroundDoor(int column, const std::string& target, int targetColumn) {
+    datakit::DoorSpec door;
+    door.column = static_cast<uint8_t>(column);
+    door.row = 24;
+    door.width = 2;
+    door.height = 4;
+    door.targetColumn = static_cast<uint8_t>(targetColumn);
+    door.targetRow = 27;
+    door.target = target;
+    return door;
+}
+
 }  // namespace fielddemo

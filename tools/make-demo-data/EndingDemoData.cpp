@@ -98,15 +98,7 @@ std::vector<uint8_t> ScenarioPicture() {
 datakit::MapMemberSpec RoadMap(const std::string& script, const std::string& door) {
     datakit::MapMemberSpec spec;
     spec.area = fielddemo::DemoArea(kMapWidth);
-    datakit::DoorSpec exit;
-    exit.column = static_cast<uint8_t>(2 * kMapWidth - 2);
-    exit.row = 24;
-    exit.width = 2;
-    exit.height = 4;
-    exit.targetColumn = 2;
-    exit.targetRow = 27;
-    exit.target = door;
-    spec.doors.push_back(exit);
+    spec.doors.push_back(fielddemo::GroundDoor(2 * kMapWidth - 2, door, 2));
     std::string errors;
     datakit::AssembledScript assembled;
     if (!datakit::AssembleScript(script, assembled, errors)) std::cerr << "make-demo-data: " << errors << "\n";

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "DemoArea.h"
 #include "DemoFolder.h"
 #include "FieldDemoData.h"
 #include "WalkDemoData.h"
@@ -71,15 +72,7 @@ datakit::MapMemberSpec MapMember(int width, const std::string& door, uint16_t mu
     spec.area.names[kSlotMapPalette] = fielddemo::kMapPalette;
     spec.area.names[kSlotObjectPalette] = fielddemo::kObjectPalette;
     spec.area.music = music;
-    datakit::DoorSpec exit;
-    exit.column = static_cast<uint8_t>(2 * width - 2);
-    exit.row = 24;
-    exit.width = 2;
-    exit.height = 4;
-    exit.targetColumn = 2;
-    exit.targetRow = 27;
-    exit.target = door;
-    spec.doors.push_back(exit);
+    spec.doors.push_back(fielddemo::GroundDoor(2 * width - 2, door, 2));
     datakit::TriggerSpec greeting;
     greeting.column = 10;
     greeting.row = 22;

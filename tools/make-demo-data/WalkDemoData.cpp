@@ -48,15 +48,7 @@ datakit::MapMemberSpec WalkMap(const char* frontMap, const std::string& door) {
     datakit::MapMemberSpec spec;
     spec.area = DemoArea(kWidth);
     spec.area.names[kSlotFrontMetatileMap] = frontMap;
-    datakit::DoorSpec exit;
-    exit.column = kDoorColumn;
-    exit.row = 24;
-    exit.width = 2;
-    exit.height = 4;
-    exit.targetColumn = 4;
-    exit.targetRow = 27;
-    exit.target = door;
-    spec.doors.push_back(exit);
+    spec.doors.push_back(fielddemo::GroundDoor(kDoorColumn, door, 4));
     std::string errors;
     datakit::AssembledScript script;
     if (!datakit::AssembleScript(".main\nstart:\n    End\nidle:\n    End\n", script, errors)) {
