@@ -6,6 +6,7 @@
 #include "field/Wipes.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
+#include "script/ScriptMarks.h"
 #include "sound/BgmTable.h"
 
 namespace {
@@ -29,6 +30,9 @@ void FieldParty::LeaveScenario() {
     ScenarioEnd end = ScenarioEnd::Success;
     if (failed && PartyBackup.kept != 0) {
         PartyBackup.kept = 0;
+        // The panel and command-bar options kept by the script belong to the adventure just lost;
+        // the next scenario's first map must not put them back.
+        ScriptMarks.optionsSaved = 0;
         Saved = PartyBackup.state;
         end = ScenarioEnd::FailedRestored;
     } else if (failed) {

@@ -11,6 +11,7 @@
 #include "field/Wipes.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
+#include "script/ScriptMarks.h"
 
 namespace fieldtest {
 namespace {
@@ -72,9 +73,11 @@ TEST_F(LeaveScenarioTest, AWipeOutAfterAScriptSavedThePartyPutsTheSavedStateBack
     Saved.party[0].gold = 900;
     Saved.party[0].items[0].name[0] = 'X';
     Saved.scriptFlags[3] = 8;
+    ScriptMarks.optionsSaved = 1;
     PartyLost = 1;
     Leave();
     EXPECT_EQ(lastEnd, ScenarioEnd::FailedRestored);
+    EXPECT_EQ(ScriptMarks.optionsSaved, 0u);
     EXPECT_EQ(std::memcmp(&Saved, &PartyBackup.state, sizeof Saved), 0);
     EXPECT_EQ(Saved.party[0].gold, 50u);
     EXPECT_EQ(PartyBackup.kept, 0u);
