@@ -1,7 +1,7 @@
 #pragma once
 // What the character rules need from the town, which sits above them. Each call goes through a
 // small function here; the town hands in its answers when it is created (a link not given
-// answers the neutral value), and a body marked PENDING does nothing yet.
+// answers the neutral value).
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Field state that script variables and opcodes reach but that the field does not hold yet.
-// Each function is an empty PENDING placeholder: reads give 0, writes change nothing.
+// Field state that script variables and opcodes reach, answered by the field's object bank,
+// party and status panel below the script's own files.
 #include <cstdint>
 
 // The fields of field object `object` (0..63) that script variables name (30..44, 52..54, 56,
@@ -20,9 +20,6 @@ void PlaceLeaderPairedActors();
 enum class PanelCell : uint8_t { Hp, Mp };
 // The status panel redraws that cell of party member `member`.
 void RedrawPanelCell(int member, PanelCell cell);
-
-// PENDING: the field map's width in cells, which a write of the last scroll column sets.
-void SetMapWidthColumns(int columns);
 
 // The boss gauge's value (0..250).
 uint16_t BossGaugeValue();

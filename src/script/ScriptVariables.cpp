@@ -351,8 +351,8 @@ void ScriptEngine::WriteViewField(int field, uint16_t value) {
             }
             return;
         case 105:
+            // The field reads the map's width as this column + 40; nothing else holds it.
             LastScrollColumn = static_cast<uint8_t>(value);
-            SetMapWidthColumns(std::min(LastScrollColumn + 40, 256));
             return;
         case 106: SceneFrameLimit = value; return;
         case 107: SceneKind = value; return;
