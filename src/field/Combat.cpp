@@ -19,6 +19,7 @@
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundIds.h"
 
 KindRewardState KindRewards = {};
 int32_t BossPool = 0;
@@ -27,22 +28,6 @@ int32_t TouchedActor = -1;
 SpellStrike CurrentSpellStrike;
 
 namespace {
-
-// Sound effects of the fight.
-enum : int {
-    kSeMemberHurt = 4,
-    kSeMonsterHurt = 5,
-    kSeMemberDies = 6,
-    kSeMonsterDies = 7,
-    kSeBossDies = 8,
-    kSeNoDamage = 45,
-    kSeMonsterStaggers = 46,
-    kSeFrozen = 66,
-    kSeCursed = 67,
-    kSeReward = 76,
-    kSeCritical = 78,
-};
-
 
 constexpr int kPartyActors = 4;
 constexpr uint32_t kGuestRoster = 10;
@@ -196,7 +181,7 @@ int FindTouchingMonster(int actor) {
     if ((type & kTypeFloats) != 0) return -1;
     if ((type & kTypeMarked) != 0) {
         if ((type & kTypeSwordSilent) != 0) return -1;
-        PlaySe(kSeNoDamage);
+        PlaySe(kSeSpellRepelled);
         return object;
     }
     // A sword is the blow of the member who holds it.
@@ -259,7 +244,7 @@ void MonsterTouched(int object, Blow blow) {
     }
     DamageNumber(damage, shown.x + (shown.width * 16 - 24) / 2 - 12, shown.y, critical ? 1 : 0);
     if (damage == 0) {
-        PlaySe(kSeNoDamage);
+        PlaySe(kSeSpellRepelled);
         return;
     }
     if (o.hp <= damage && (own.flags & kActorDying) == 0) {
@@ -280,7 +265,7 @@ void SpellHitsMonster(int object) {
     const int attack = CurrentSpellStrike.power;
     const int defence = o.param3;
     if ((!boss && attack <= defence) || (boss && !GaugeShown())) {
-        PlaySe(kSeNoDamage);
+        PlaySe(kSeSpellRepelled);
         return;
     }
     const int damage = 2 * (boss ? BossDamage(o, attack, defence, true) : attack - defence);
@@ -354,7 +339,7 @@ void ActorHitReaction(int actor, int kind) {
         PlaySe(kSeMemberHurt);
     } else if (kind == kReactionDodged || kind == kReactionResisted) {
         a.stateTimer = kDodgeFrames;
-        PlaySe(kSeNoDamage);
+        PlaySe(kSeSpellRepelled);
     }
 }
 
@@ -397,14 +382,14 @@ void MonsterHitsMember(int member, int object) {
     if ((contact & kContactFreezes) != 0) {
         m.status |= kStatusFrozen;
         moveBack = true;
-        PlaySe(kSeFrozen);
+        PlaySe(kSePetrified);
     } else if ((contact & kContactPoisons) != 0) {
         m.status |= kStatusPoisoned;
         PlaySe(kSeCursed);
     } else if ((contact & kContactPetrifies) != 0) {
         m.status |= kStatusStoned;
         moveBack = true;
-        PlaySe(kSeFrozen);
+        PlaySe(kSePetrified);
     } else if ((contact & kContactCurses) != 0) {
         m.status |= kStatusCursed;
         PlaySe(kSeCursed);

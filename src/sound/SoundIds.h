@@ -8,6 +8,11 @@ enum SeId : int {
     kSeNo = 1,            // answered no, or a cancel in the yes/no window
     kSeHpRegain = 2,      // a member regains HP; the inn exchanges experience for gold
     kSeHpFull = 3,        // ... and is full again; the inn's exchange or sharing of gold is over
+    kSeMemberHurt = 4,    // a member is hurt
+    kSeMonsterHurt = 5,   // a monster is hurt
+    kSeMemberDies = 6,    // a member dies
+    kSeMonsterDies = 7,   // a monster dies
+    kSeBossDies = 8,      // a boss dies
     kSeChoose = 9,        // a menu item chosen, a window cancelled, a message page turned
     kSeMeteorLands = 12,  // a falling meteor strikes the ground
     kSeTransparent = 23,  // the party turns transparent
@@ -18,11 +23,15 @@ enum SeId : int {
     kSeUnlockNotice = 41, // scenarios and the sound mode added
     kSeRefusal = 42,      // a command that cannot be carried out
     kSeSpellRepelled = 45, // a blow or spell that does nothing
+    kSeMonsterStaggers = 46, // a monster staggers from a blow
     kSeBlessing = 64,     // a blessing falls on every living member; the wizard's revival is paid for
     kSePetrified = 66,    // turned to stone, or a monster bound by a spell
+    kSeCursed = 67,       // a member is cursed
     kSeLobLands = 68,     // a lobbed shot lands
     kSeSwordToggle = 74,  // a double click turns the swords on or off
+    kSeReward = 76,       // a reward is paid
     kSeEquip = 77,        // an item exchanged with the warehouse
+    kSeCritical = 78,     // a critical blow
 };
 
 // Fixed entries of the music table.
