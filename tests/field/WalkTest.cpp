@@ -310,6 +310,24 @@ TEST_F(WalkTest, ACameraTargetScrollsTheViewWhileThePartyStandsAndDropsTheInputO
     EXPECT_EQ(Leader().x, kStartColumn * 16);
 }
 
+TEST_F(WalkTest, ACameraTargetPastTheLastScrollColumnStopsThereAndGivesThePartyBack) {
+    LastScrollColumn = 3;
+    CameraTarget = 200 * 16;  // as a script asks for column 200 of a map that ends sooner
+    Hold({Key::Right});
+    std::vector<int> scrolls;
+    for (int f = 0; f < 3 * 4 + 1; ++f) {
+        Frame();
+        scrolls.push_back(ScrollColumn);
+    }
+    EXPECT_EQ(scrolls, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(CameraTarget, kNoCameraTarget);
+    EXPECT_EQ(MoveStep.cameraFlag, 0u);
+    EXPECT_EQ(Leader().col, kStartColumn);
+    // The keys steer the leader again.
+    EXPECT_EQ(Steps(2), (Cells{{kStartColumn + 1, kStandRow}, {kStartColumn + 2, kStandRow}}));
+    EXPECT_EQ(ScrollColumn, 3);
+}
+
 TEST_F(WalkTest, TheBossGaugeSlidesInFillsToItsTargetAndSlidesOut) {
     struct Case {
         int32_t target;
