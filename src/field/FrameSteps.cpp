@@ -284,6 +284,8 @@ void FieldRotationCooldownStep() {
 }
 
 void ResetFieldScrollStep() {
+    // The walking speed is the settings' from the first step on, not only after a dash toggle.
+    MoveStep.speedRow = DashSpeedRow();
     MoveStep.framesLeft = 0;
     MoveStep.viewScrolls = 0;
     MoveStep.pixelMoveX = 0;

@@ -17,6 +17,7 @@
 #include "engine/DataArchive.h"
 #include "engine/GameGlobals.h"
 #include "engine/MemoryBlocks.h"
+#include "engine/Settings.h"
 #include "field/AreaParams.h"
 #include "field/FieldMap.h"
 #include "field/FieldScene.h"
@@ -285,6 +286,35 @@ TEST_F(ScenarioLoaderTest, AGameSavedInTheScenarioResumesWhereItWas) {
     EXPECT_EQ(ScenarioEarned.gold, 300);
     EXPECT_EQ(ScenarioEarned.experience, 65535) << "capped";
     EXPECT_EQ(Saved.scriptFlags[3], 0x55) << "a resume keeps the flags";
+}
+
+// The walking speed comes from the settings on the first step of a start or a resume, not only
+// after the player first toggles the dash.
+TEST_F(ScenarioLoaderTest, TheSettingsChooseTheWalkingSpeedWhenAScenarioStartsOrResumes) {
+    struct Case {
+        uint8_t runType;
+        uint32_t dash;
+        uint32_t mode;
+        uint8_t row;
+    };
+    const Case cases[] = {
+        {2, 0, kStartNew, 1},    {2, 1, kStartNew, 2},    {1, 1, kStartResume, 2},
+        {2, 0, kStartResume, 1}, {0, 0, kStartResume, 0}, {0, 1, kStartNew, 1},
+    };
+    const uint8_t runType = RunType;
+    const uint32_t dash = DashFlag;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runType) + "/" + std::to_string(c.dash) + "/" + std::to_string(c.mode));
+        Saved = before_;
+        std::strcpy(Saved.mapMember, "MAP01.MAP");
+        MoveStep.speedRow = 0;
+        RunType = c.runType;
+        DashFlag = c.dash;
+        ASSERT_EQ(StartScenario(c.mode), 1u);
+        EXPECT_EQ(MoveStep.speedRow, c.row);
+    }
+    RunType = runType;
+    DashFlag = dash;
 }
 
 // Each damage refuses the start or the map with the running game as it was.
