@@ -599,6 +599,10 @@ void EnterTownAfterScenario(ScenarioEnd end) {
         if (end == ScenarioEnd::FailedSettled && GameInnScreen != nullptr) {
             GameInnScreen->SettleParty();
             GameInnScreen->StorePartyToRoster();
+        } else if (end == ScenarioEnd::FailedRestored) {
+            // A script may have saved the party while the guest walked with it: the guest stays
+            // behind, and the count agrees with the list again for the next departure.
+            FollowPartyOrder();
         }
     }
     TownFadeIn.requested = 1;

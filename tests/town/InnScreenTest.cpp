@@ -5,6 +5,8 @@
 #include <array>
 
 #include "TownFixture.h"
+#include "field/FieldParty.h"
+#include "field/FieldScreenHandler.h"
 #include "field/PartyRecovery.h"
 #include "gamedata/ItemRecord.h"
 #include "script/ScenarioLoader.h"
@@ -461,6 +463,38 @@ TEST_F(InnTest, ALostAdventureGoesToTheTownMenusAndAYearPasses) {
     EXPECT_EQ(Saved.roster[1].age, 21u);
     EXPECT_NE(TownWindowId, kWindowYearReport);
     EXPECT_EQ(TownWindowId, kWindowMainMenu);
+}
+
+// A wipe-out after a script saved the party while the guest walked with it: the party comes
+// back as saved, but without the guest, so that the next departure does not take it along.
+TEST_F(InnTest, AWipeOutRestoringABackupWithTheGuestLeavesTheGuestBehind) {
+    AddMember(0, 0, kRaceFighter);
+    AddMember(1, 1, kRaceWizard);
+    AddMember(2, 2, kRaceElf);
+    Saved.party[3] = Saved.party[2];
+    Saved.party[2] = CharacterRecord{};
+    Saved.party[2].rosterIndex = kGuestRosterIndex;  // joined by the script, not in the list
+    Saved.partyCount = 4;
+    Saved.partyIndex[3] = kNoMember;
+    PartyBackup.state = Saved;
+    PartyBackup.kept = 1;
+    Saved.party[0].gold = 1;  // what happened after the save is lost with the adventure
+    SetFieldTownLinks({nullptr, nullptr, &EnterTownAfterScenario});
+    GameMode = kModeScenario;
+    PartyLost = 1;
+    LeaveRequest = 1;
+    FieldParty party;
+    party.LeaveScenario();
+    SetFieldTownLinks({});
+    EXPECT_EQ(GameMode, kModeTown);
+    EXPECT_EQ(InnState, kInnOff);
+    ASSERT_EQ(Saved.partyCount, 3u);
+    for (uint32_t j = 0; j < 3; ++j) {
+        EXPECT_EQ(Saved.party[j].rosterIndex, j);
+        EXPECT_EQ(Saved.partyIndex[j], static_cast<int32_t>(j));
+    }
+    EXPECT_EQ(Saved.party[0].gold, 1000u);
+    EXPECT_EQ(Saved.partyIndex[3], kNoMember);
 }
 
 TEST_F(InnTest, AWonAdventureOpensTheInnWithoutTouchingTheParty) {
