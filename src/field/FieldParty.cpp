@@ -198,6 +198,9 @@ void BubbleBack(int from, bool force) {
 
 bool InView(int col) { return col >= ScrollColumn && col <= ScrollColumn + kVisibleColumns - 1; }
 
+// A target column that leaves less than one cell between the leader and the map's side edge.
+bool PastSideEdge(int targetCol, int dx) { return IsMoveOutOfMap(targetCol, 0, dx, 0); }
+
 // Step 12 to 16 of the leader's control: the vertical motion, turning and the step itself.
 void StepLeader(int code, uint8_t bits) {
     Actor& leader = ActorTable[0];
@@ -259,6 +262,16 @@ void StepLeader(int code, uint8_t bits) {
                 tryStep = false;
                 break;
             }
+            // The map's side edge is no obstacle to step around or climb: the leader keeps to
+            // columns 1 .. width - 3, and only the vertical part of the step is tried.
+            if (dx != 0 && PastSideEdge(targetCol, dx)) {
+                dx = 0;
+                if (dy == 0) {
+                    tryStep = false;
+                    break;
+                }
+                continue;
+            }
             if (outsideView) dx = 0;
             if (FindFreeOffset(leader, dx, dy) == 0) {
                 tryStep = false;
@@ -266,6 +279,10 @@ void StepLeader(int code, uint8_t bits) {
             }
             targetCol = leader.col + dx;
             targetRow = leader.row + dy;
+            if (dx != 0 && PastSideEdge(targetCol, dx)) {
+                tryStep = false;
+                break;
+            }
             // The way around may lead sideways again: a held view still keeps the leader in.
             if (ViewFollowsLeader == 0 && !InView(targetCol)) tryStep = false;
             break;

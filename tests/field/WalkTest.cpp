@@ -71,6 +71,51 @@ TEST_F(WalkTest, WallsStopTheLeaderOrTurnAStepIntoAClimb) {
     for (const auto& cell : Steps(12)) EXPECT_LE(cell.first + 2, 128);
 }
 
+TEST_F(WalkTest, AtTheMapsSideEdgesTheLeaderStandsOneCellInWithoutBouncing) {
+    struct Case {
+        int start;
+        Key key;
+        int edge;  // columns 1 .. 128 - 3
+    };
+    for (const Case& c : {Case{3, Key::Left, 1}, Case{122, Key::Right, 125}}) {
+        SCOPED_TRACE(c.edge);
+        ResetFieldState();
+        Release();
+        Floor(0, kMapColumns - 1, kGroundRow);
+        FormParty(1, c.start);
+        Saved.leader.facing = c.key == Key::Left ? 0 : 4;  // facing the edge: no turning step
+        Hold({c.key});
+        Frames(4 * std::abs(c.edge - c.start));
+        ASSERT_EQ(MoveStep.framesLeft, 0);
+        // Held on: every frame finds the leader on the same cell and pixels, nothing starts.
+        for (int f = 0; f < 40; ++f) {
+            Frame();
+            ASSERT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(c.edge, kStandRow)) << "frame " << f;
+            ASSERT_EQ(std::make_pair(Leader().x, Leader().y), std::make_pair(c.edge * 16, (kStandRow - 2) * 16));
+            ASSERT_EQ(MoveStep.framesLeft, 0);
+        }
+        // A jump toward the edge rises straight up and comes down where it left.
+        Hold({c.key, Key::Up});
+        const Cells jump = Steps(8);
+        for (const auto& cell : jump) EXPECT_EQ(cell.first, c.edge);
+        EXPECT_EQ(jump.front().second, kStandRow - 1);
+        Release();
+        Steps(6);
+        EXPECT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(c.edge, kStandRow));
+    }
+    // A leader put on the edge column itself by a door or a start does not climb out of the map.
+    ResetFieldState();
+    Release();
+    Floor(0, kMapColumns - 1, kGroundRow);
+    FormParty(1, 0);
+    Saved.leader.facing = 0;
+    Hold({Key::Left});
+    for (int f = 0; f < 20; ++f) {
+        Frame();
+        ASSERT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(0, kStandRow)) << "frame " << f;
+    }
+}
+
 TEST_F(WalkTest, HoldingUpJumpsThreeCellsLevelsAndFallsAndHoldingAtTheTopJumpsThreeMore) {
     Hold({Key::Up});
     const Cells held = Steps(12);
