@@ -2,7 +2,9 @@
 // falls, platforms, turning, the followers' trail, swords, the party's order and the view.
 #include "WalkFixture.h"
 
+#include "engine/FieldLink.h"
 #include "field/FieldPending.h"
+#include "field/FieldPlay.h"
 
 namespace fieldtest {
 namespace {
@@ -135,6 +137,47 @@ TEST_F(WalkTest, HoldingUpJumpsThreeCellsLevelsAndFallsAndHoldingAtTheTopJumpsTh
     Steps(1);
     Release();
     EXPECT_EQ(Steps(6), (Cells{{c, r - 2}, {c, r - 3}, {c, r - 3}, {c, r - 2}, {c, r - 1}, {c, r}}));
+}
+
+// In mouse mode the pointer steers while the left button is held; at the top of a jump the
+// pointer above the leader lengthens it without the button.
+TEST_F(WalkTest, InMouseModeThePointerAboveTheLeaderLengthensAJumpWithoutTheButton) {
+    InstallFieldLink();
+    GameMode = kModeScenario;
+    MouseMode = 1;
+    auto frame = [&] {
+        Frame();
+        GameInput->PollMouse();  // where the scenario frame reads the pointer
+    };
+    auto step = [&] {
+        frame();
+        while (MoveStep.framesLeft != 0) frame();
+        return std::make_pair(Leader().col, Leader().row);
+    };
+    const int c = kStartColumn;
+    const int r = kStandRow;
+    hl::SetPointer(c * 16 + 16, 8);  // straight above the leader
+    MouseButtons = kMouseLeft;       // pressed: the pointer steers the leader up
+    GameInput->PollMouse();
+    Cells cells{step()};
+    MouseButtons = 0;  // let go after the take-off, the pointer still above
+    for (int i = 0; i < 11; ++i) cells.push_back(step());
+    EXPECT_EQ(cells, (Cells{{c, r - 1}, {c, r - 2}, {c, r - 3}, {c, r - 4}, {c, r - 5}, {c, r - 6},
+                            {c, r - 6}, {c, r - 5}, {c, r - 4}, {c, r - 3}, {c, r - 2}, {c, r - 1}}));
+    // Below the leader, the pointer lets the jump end at its three cells.
+    Steps(2);
+    ASSERT_EQ(Leader().row, r);
+    Saved.leader = LeaderState{};
+    Saved.leader.facing = 4;
+    MouseButtons = kMouseLeft;
+    GameInput->PollMouse();
+    step();
+    MouseButtons = 0;
+    hl::SetPointer(c * 16 + 16, 470);
+    cells.clear();
+    for (int i = 0; i < 6; ++i) cells.push_back(step());
+    EXPECT_EQ(cells, (Cells{{c, r - 2}, {c, r - 3}, {c, r - 3}, {c, r - 2}, {c, r - 1}, {c, r}}));
+    GameFieldLink = FieldLink{};
 }
 
 TEST_F(WalkTest, AGapIsJumpedAndALedgeFallenFrom) {
