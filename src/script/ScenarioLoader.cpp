@@ -336,8 +336,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     Saved.scriptFlags[kFlagsWordMapState] = 0;
     CopyName(Saved.mapMember, sizeof Saved.mapMember, name);
     GameScriptEngine->depth = 0;
-    ScriptRun.mainPc = 0;
-    GameScriptEngine->Run(0);
+    GameScriptEngine->RunInitialScript();
     FillFollowTrail();
     ApplyObjectChanges();
     PointerToLeader();

@@ -50,6 +50,12 @@ public:
     static constexpr int kTimers = 100;
     // Instructions one run may execute: far more than any scene needs in a frame.
     static constexpr uint32_t kRunBudget = 100000;
+    // Opcodes that wait vertical blanks or read files (fades, flashes, the dissolve, reloads)
+    // spend a run's budget for the frame: one runs per run, and a run that reaches another
+    // suspends there, so that it runs on the next script step. The map's initial script cannot
+    // suspend; it may wait this many times and ends at the next.
+    static constexpr uint32_t kWaitsPerRun = 1;
+    static constexpr uint32_t kInitialScriptWaits = 16;
 
     // One frame of the call stack, all positions as offsets: return PC of the interpreter that
     // pushed it (kind 0 main, 1 message), and the two PCs at the call.
@@ -69,6 +75,8 @@ public:
     // Returns `result` (1, or 0 after a return-false), or 0 when the scenario data cannot be
     // locked.
     uint32_t Run(int32_t offset);
+    // The map's initial script, from the script base, in the one run it gets (map loading).
+    uint32_t RunInitialScript();
     // The script step of a scenario frame: exactly one of wait, reward pause, key wait, monster
     // knowledge, message script, the suspended main script, or the idle entry from its start.
     void Step();
@@ -425,6 +433,11 @@ private:
     ScriptBases bases_;
     uint16_t* memory_ = nullptr;  // the locked scenario data block while a run goes on
     bool budgetReported_ = false;
+    // The waiting opcodes the current run may still start.
+    uint32_t waitsLeft_ = kWaitsPerRun;
+    bool initialRun_ = false;        // the current run is a map's initial script
+    bool initialRequested_ = false;  // the next run is
+    bool MayWait(uint16_t word);
     int instructionWords_ = 1;  // of the instruction being run, its opcode included
 };
 

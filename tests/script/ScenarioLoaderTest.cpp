@@ -22,6 +22,7 @@
 #include "field/FieldScene.h"
 #include "field/FieldParty.h"
 #include "field/FieldView.h"
+#include "platform/headless/Headless.h"
 #include "script/MessageEngine.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptTestSupport.h"
@@ -511,6 +512,21 @@ TEST_F(ScenarioLoaderTest, AScenarioJumpThatCannotStartLeavesTheGameWhereItWas) 
     EXPECT_EQ(ScenarioEarned.experience, 3400);
     EXPECT_EQ(ScenarioChange.restarted, 1u);
     EXPECT_EQ(E().R[9], 0u);
+}
+
+// A map's initial script cannot wait for later frames: one that loops over a flash waits a few
+// times, ends with a log line, and the map is there.
+TEST_F(ScenarioLoaderTest, AnInitialScriptThatKeepsWaitingEnds) {
+    Members members;
+    datakit::MapMemberSpec first = FirstMap();
+    AssembleMap(first, ".main\nstart:\n    FlashWhite 1\n    Jmp start\nidle:\n    End\n");
+    members.map1 = datakit::MapMemberFile(first);
+    Write(members.List());
+    const uint64_t before = platform::headless::NowMs();
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    EXPECT_LT(platform::headless::NowMs() - before, 5000u);
+    EXPECT_STREQ(CurrentMapName(), "MAP01.MAP");
+    EXPECT_TRUE(Faulted());
 }
 
 }  // namespace

@@ -273,6 +273,31 @@ TEST_F(WorldOpsTest, FadesOfStepZeroEndAndFlashesAreBounded) {
     EXPECT_LT(platform::headless::NowMs() - before, 5000u);
 }
 
+// An idle script that loops over an opcode that waits frames or reads files runs it once a frame:
+// the run stops at the next one, which runs on the next step, so the frames keep their pace and
+// the main loop sees the window's events between them.
+TEST_F(WorldOpsTest, AnIdleLoopOverAWaitingOpcodeRunsItOnceAFrame) {
+    const char* const opcodes[] = {"FlashWhite 1",         "FadeOut 4",         "FadeIn 4",
+                                   "FadeToMapPalette 64",  "FadeToObjectPalette 64",
+                                   "FlashRestore",         "FlashResetSpells",  "ReloadResources",
+                                   "StageObjectSheet",     "DissolveObjectSheet", "ReloadPlayerGfx"};
+    for (const char* op : opcodes) {
+        SCOPED_TRACE(op);
+        Load(std::string(".main\nstart:\n    End\nidle:\n    ") + op + "\n    IncR R1\n    Jmp idle\n");
+        E().instructionBudget = 2000;
+        E().R[1] = 0;
+        ScriptRun.mainPc = -1;
+        for (int frame = 1; frame <= 3; ++frame) {
+            const uint64_t before = platform::headless::NowMs();
+            E().Step();
+            // The dissolve alone presents 64 frames; nothing else waits more than a second.
+            EXPECT_LT(platform::headless::NowMs() - before, 1500u) << "frame " << frame;
+            EXPECT_EQ(E().R[1], static_cast<uint16_t>(frame)) << "one pass a frame";
+            EXPECT_EQ(ScriptRun.mainPc, Label("idle")) << "it waits at the opcode";
+        }
+    }
+}
+
 TEST_F(WorldOpsTest, TheRestoringFlashStunsThePartyAndFillsHpAtTheNextMap) {
     Saved.partyCount = 2;
     FieldFlags = 2 << 7;
@@ -295,7 +320,9 @@ TEST_F(WorldOpsTest, PaletteCrossFadesReadTheNamedMemberAndSkipAMissingOne) {
     std::strcpy(CurrentAreaParams.names[kSlotMapPalette], "DUSK.PAL");
     std::strcpy(CurrentAreaParams.names[kSlotObjectPalette], "NONE.PAL");
     MasterPalette[80].r = 7;
-    Run("    FadeToMapPalette 64\n    FadeToObjectPalette 64\n");
+    // One waiting opcode a run: the second cross-fade is the next run's.
+    Run("    FadeToMapPalette 64\n");
+    Run("    FadeToObjectPalette 64\n");
     EXPECT_EQ(MasterPalette[128].r, 100);
     EXPECT_EQ(MasterPalette[207].b, 179);
     EXPECT_EQ(MasterPalette[80].r, 7) << "a member that cannot be read changes nothing";
