@@ -118,6 +118,7 @@ bool ScriptEngine::MsgInstructionFits(uint16_t code) {
 }
 
 void ScriptEngine::MsgAbort(const char* reason) {
+    msgAborted_ = true;
     ScriptFault("%s (message offset %d); the message ends", reason, ScriptRun.messagePc);
     // The message's own calls are dropped; a main script that called it goes on.
     while (depth > 0 && stack[depth - 1].kind == kFrameMessage) --depth;
@@ -165,6 +166,7 @@ void ScriptEngine::RunMessageWords(const MsgHandler* handlers, bool knowledge) {
     int lastColour = -1;
     bool tailDirty = false;
     uint32_t budget = instructionBudget;
+    msgAborted_ = false;
     while (messageStop == 0) {
         if (budget-- == 0) {
             MsgAbort("a message ran without stopping");
@@ -799,6 +801,14 @@ void ScriptEngine::RunMonsterKnowledge() {
         RunMessageWords(KnowledgeHandlers(), true);
         depth = savedDepth;
         msg_ = {};
+        if (msgAborted_) {
+            // The end of a damaged text closed its page; the display ends with it rather than
+            // open the page again every frame.
+            count = 0;
+            knowledgePage = 0;
+            CommandBarHighlight[4] = 0;
+            return;
+        }
     } else {
         uint16_t glyphs[kMenuItemGlyphs];
         auto print = [&](const char* text, int r) {

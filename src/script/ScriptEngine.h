@@ -428,6 +428,7 @@ private:
     void KnowOpReturn();
     void KnowOpJumpOrCall();
     MessageSource msg_;
+    bool msgAborted_ = false;  // the last message run ended abnormally
 
     static constexpr int32_t kBlockWords = static_cast<int32_t>(kScenarioDataBytes / 2);
     ScriptBases bases_;
