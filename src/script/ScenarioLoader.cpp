@@ -321,6 +321,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     StartObjectHalfRate(oldFlags);
     if (GameFieldMap != nullptr) GameFieldMap->ResetScreenMasks();
     ResetFieldScrollStep();
+    AutoScrollSpeed = 0;
     ResetPopupsAndEffects();
     ScrollToLeader();
     SetUpScene();
@@ -580,6 +581,7 @@ uint32_t StartScenario(uint32_t mode) {
     ScriptMarks.restoreHp = 0;
     FacingLock = 1;
     AutoScroll = 0;
+    AutoScrollSpeed = 0;
     // The map transition flag: the renderer keeps the hidden columns black until the wipe-in.
     ScenarioChange.mapTransition = 1;
     MapExitFlag = 1;

@@ -229,17 +229,22 @@ TEST_F(WorldOpsTest, ScrollingMovesTheViewTheSceneTheTrailAndTheParty) {
     EXPECT_EQ(CameraTarget, 480);
 }
 
+// Any value but 256 turns automatic scrolling on, whatever speed it leaves.
 TEST_F(WorldOpsTest, AutomaticScrollingTakesItsSpeedHalvedWhenTheGameRunsFast) {
     struct Case {
         int speedValue, s;
-        uint32_t autoScroll;
-    } cases[] = {{0, 256, 0}, {2, 256, 0}, {2, 4, 2}, {0, 4, 4}, {1, -5, static_cast<uint32_t>(-2)}};
+        uint32_t on;
+        int32_t speed;
+    } cases[] = {{0, 256, 0, 0}, {2, 256, 0, 0}, {2, 4, 1, 2},  {0, 4, 1, 4}, {1, -5, 1, -2},
+                 {2, 1, 1, 0},   {0, 0, 1, 0},   {0, -1, 1, -1}, {1, -1, 1, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.speedValue) + " " + std::to_string(k.s));
         FieldFlags = static_cast<uint16_t>(k.speedValue << 7);
-        AutoScroll = 99;
+        AutoScroll = k.on == 0 ? 1 : 0;
+        AutoScrollSpeed = 99;
         Run("    AutoScroll " + std::to_string(k.s) + "\n");
-        EXPECT_EQ(AutoScroll, k.autoScroll);
+        EXPECT_EQ(AutoScroll != 0, k.on != 0);
+        EXPECT_EQ(AutoScrollSpeed, k.speed);
     }
 }
 
