@@ -553,7 +553,8 @@ void ScriptEngine::MsgOpChoice() {
         ClearBalloonTail();
         SetFieldWindowGlyph(static_cast<int>(top->width) - 3, static_cast<int>(top->height) - 3, -1);
     }
-    OpenFieldWindow(x, y, w + 2, h + 2, 0, 0);
+    // Style 0 with the opening flag 1: the choice window takes the look of a program's balloon.
+    OpenFieldWindow(x, y, w + 2, h + 2, 0, 1);
     SetMousePos((w + 2) * 8 + x * 16, y * 16 + 24);
     tailShownFor = -1;
 }

@@ -311,6 +311,18 @@ TEST_F(MessageCodeTest, AChoiceIsAnsweredByKeys) {
     EXPECT_EQ(ScriptRun.messagePc, -1);
 }
 
+// A choice window opens with style 0 and the opening flag 1; its first character then gives it the
+// style of its colour, as every balloon's does.
+TEST_F(MessageCodeTest, AChoiceWindowOpensWithTheOpeningFlag) {
+    Load(".main\nstart:\n    End\n.message\ntalk:\n    Choice 0, 0, 4, 2, 1, 0\n    WaitKey\n    End\n"
+         "lines:\n    Choice 0, 0, 4, 2, 1, 0\n    .word 0x0101\n    WaitKey\n    End\n");
+    Say();
+    EXPECT_EQ(Top().style, 1u);
+    ResetFieldWindowStack();
+    Say("lines");
+    EXPECT_EQ(Top().style, 0u);
+}
+
 TEST_F(MessageCodeTest, AChoiceIsAnsweredByThePointerAndCancelledByTheRightButton) {
     const std::string source = ".main\nstart:\n    End\n.message\ntalk:\n    Choice 0, 0, 4, 3, 2, 0\n    .word 0x0101\n"
                                "    NewLine\n    .word 0x0102\n    NewLine\n    .word 0x0103\n    WaitKey\n    End\n";
