@@ -43,8 +43,9 @@ ScriptEngine::ScriptEngine() {
 
 const ScriptEngine::Handler* ScriptEngine::Handlers() {
     static const std::array<Handler, script::kOpcodeCount> table = [] {
+        // Every opcode 0..246 has its handler below (the data ops' test runs each of them).
         std::array<Handler, script::kOpcodeCount> t;
-        t.fill(&ScriptEngine::OpNotBuilt);
+        t.fill(nullptr);
         t[0] = &ScriptEngine::OpEnd;
         for (int op = script::kFirstMove; op < script::kFirstAlu; ++op) t[op] = &ScriptEngine::OpMove;
         for (int op = script::kFirstAlu; op < script::kFirstExchange; ++op) t[op] = &ScriptEngine::OpAlu;
@@ -301,7 +302,6 @@ bool ScriptEngine::InstructionFits(int32_t pc, uint16_t word) {
         FaultEnd(script::kOpcodes[word].name, " runs past the end of the scenario data");
         return false;
     }
-    instructionWords_ = words;
     return true;
 }
 

@@ -354,9 +354,6 @@ private:
     void OpDrawNumber();
     void OpSetFoundItem();
     void OpSetMemberItem();
-    // Opcodes of the field, map and party that are not built yet: their operands are stepped
-    // over, so the script goes on at the right word.
-    void OpNotBuilt();
     // The next map and where the leader arrives there; a quick fade-out unless a door's walk-out
     // takes the party away.
     void RequestMapChange(uint16_t column, uint16_t row, const char* name, bool quickFade = true);
@@ -439,7 +436,6 @@ private:
     bool initialRun_ = false;        // the current run is a map's initial script
     bool initialRequested_ = false;  // the next run is
     bool MayWait(uint16_t word);
-    int instructionWords_ = 1;  // of the instruction being run, its opcode included
 };
 
 extern ScriptEngine* GameScriptEngine;
