@@ -212,14 +212,17 @@ uint32_t ScriptEngine::RunInitialScript() {
 // window's events unanswered: past its run's allowance, or once the game is closing, a run stops
 // at the opcode, which runs on the next script step. The initial script cannot come back; it ends.
 bool ScriptEngine::MayWait(uint16_t word) {
-    if (waitsLeft_ > 0 && !PeekQuit()) {
+    const bool closing = PeekQuit();
+    if (waitsLeft_ > 0 && !closing) {
         --waitsLeft_;
         return true;
     }
-    if (initialRun_) {
-        FaultEnd(script::kOpcodes[word].name, " waits once too often in the map's initial script");
-    } else {
+    if (!initialRun_) {
         mainStop = 1;
+    } else if (closing) {
+        OpEnd();
+    } else {
+        FaultEnd(script::kOpcodes[word].name, " waits once too often in the map's initial script");
     }
     return false;
 }

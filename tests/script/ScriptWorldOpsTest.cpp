@@ -18,6 +18,7 @@
 #include "field/FieldView.h"
 #include "field/FrameSteps.h"
 #include "field/Wipes.h"
+#include "platform/Events.h"
 #include "platform/headless/Headless.h"
 #include "script/ScriptMarks.h"
 #include "script/ScriptTestSupport.h"
@@ -301,6 +302,12 @@ TEST_F(WorldOpsTest, AnIdleLoopOverAWaitingOpcodeRunsItOnceAFrame) {
             EXPECT_EQ(ScriptRun.mainPc, Label("idle")) << "it waits at the opcode";
         }
     }
+    // Once the window is closed, no run starts another wait.
+    platform::PostQuit(0);
+    const uint64_t before = platform::headless::NowMs();
+    E().Step();
+    EXPECT_EQ(platform::headless::NowMs(), before);
+    EXPECT_EQ(E().R[1], 3u);
 }
 
 TEST_F(WorldOpsTest, TheRestoringFlashStunsThePartyAndFillsHpAtTheNextMap) {
