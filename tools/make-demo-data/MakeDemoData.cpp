@@ -22,9 +22,11 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddWayBackDemoData,
     AddWizardDemoData,
+    AddMourningDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddLookoutDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
