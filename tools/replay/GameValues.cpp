@@ -12,6 +12,7 @@
 #include "script/ScenarioState.h"
 #include "sound/BgmTable.h"
 #include "town/TownState.h"
+#include "town/WarehouseVisit.h"
 #include "ui/Glyphs.h"
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
@@ -58,6 +59,7 @@ const GameValueName kValues[] = {
     {"item-magic", true, kRosterSize * kItemSlots, "that item's magic byte"},
     {"warehouse", true, kWarehouseSlots, "the warehouse item in slot N"},
     {"warehouse-items", false, 0, "the number of items in the warehouse"},
+    {"warehouse-page", false, 0, "the warehouse page shown, 1..8"},
     {"volume-bgm", false, 0, "the music volume index"},
     {"volume-se", false, 0, "the sound effect volume index"},
     {"talk", true, kTalkRows, "row N of the town's talk window while it is open"},
@@ -183,6 +185,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         for (const ItemRecord& item : Warehouse.items) count += item.Empty() ? 0 : 1;
         return std::to_string(count);
     }
+    if (name == "warehouse-page") return std::to_string(WarehousePage + 1);
     if (name == "volume-bgm") return std::to_string(VolumeBGM);
     if (name == "volume-se") return std::to_string(VolumeSE);
     if (name == "talk") return TalkRow(index);
