@@ -20,7 +20,8 @@
 namespace replay {
 namespace {
 
-constexpr uint32_t kTalkRows = 9;  // the tallest talk the town opens (a job's conditions)
+constexpr uint32_t kTalkRows = 9;   // the tallest talk the town opens (a job's conditions)
+constexpr uint32_t kLineRows = 24;  // the tallest town window (a character's status)
 
 const GameValueName kValues[] = {
     {"mode", false, 0, "the game mode"},
@@ -63,6 +64,7 @@ const GameValueName kValues[] = {
     {"volume-bgm", false, 0, "the music volume index"},
     {"volume-se", false, 0, "the sound effect volume index"},
     {"talk", true, kTalkRows, "row N of the town's talk window while it is open"},
+    {"line", true, kLineRows, "row N of the top town window"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -94,12 +96,12 @@ std::string List(const auto& values, size_t count) {
 
 std::string ItemName(const ItemRecord& item) { return item.Empty() ? kNothing : SjisText(item.name, sizeof item.name); }
 
-// Row N of the talk window as the player reads it: the items of that row laid into cells, later
-// ones over earlier ones, pictures and blanks as full-width spaces.
-std::string TalkRow(uint32_t row) {
+// Row N of an open town window as the player reads it: the items of that row laid into cells,
+// later ones over earlier ones, pictures and blanks as full-width spaces.
+std::string WindowRow(WindowId id, uint32_t row) {
     bool open = false;
-    for (uint32_t i = 0; i < WindowStackDepth; ++i) open = open || WindowStack[i] == kWindowTalk;
-    const MenuItem* items = Windows[kWindowTalk].items;
+    for (uint32_t i = 0; i < WindowStackDepth; ++i) open = open || WindowStack[i] == id;
+    const MenuItem* items = id < kWindowCount ? Windows[id].items : nullptr;
     if (!open || items == nullptr) return kNothing;
     std::string cells[64];
     for (const MenuItem* item = items; item->glyph[0] != kGlyphEnd; ++item) {
@@ -108,6 +110,7 @@ std::string TalkRow(uint32_t row) {
         for (uint32_t g = 0; g < item->count && g < kMenuItemGlyphs && cell < std::size(cells); ++g, ++cell) {
             const uint16_t glyph = item->glyph[g];
             if (glyph == kGlyphEnd) break;
+            if (glyph == kGlyphSpace && !cells[cell].empty()) continue;  // a blank cell draws nothing
             if (glyph >= kFontGlyphCount) {
                 cells[cell] = kFullWidthSpace;
                 continue;
@@ -188,7 +191,8 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "warehouse-page") return std::to_string(WarehousePage + 1);
     if (name == "volume-bgm") return std::to_string(VolumeBGM);
     if (name == "volume-se") return std::to_string(VolumeSE);
-    if (name == "talk") return TalkRow(index);
+    if (name == "talk") return WindowRow(kWindowTalk, index);
+    if (name == "line") return WindowRow(TownWindowId, index);
     return "";
 }
 
