@@ -16,6 +16,7 @@
 uint32_t CharacterListIndex[kRosterSize] = {};
 uint32_t DeadListIndex[kRosterSize] = {};
 uint32_t CharacterListCount = 0;
+uint32_t DeadListCount = 0;
 uint32_t ListRowValue[kListRows] = {};
 uint32_t MixRowCount = 0;
 uint32_t ListPage = 0;
@@ -97,7 +98,8 @@ void SetNameRow(MenuItem& row, const uint16_t name[kNameGlyphs], uint32_t attr, 
 }
 
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
-    CharacterListCount = 0;
+    uint32_t& count = deadList ? DeadListCount : CharacterListCount;
+    count = 0;
     if (RosterCount() == 0 && !buildOnly) {
         return 0;
     }
@@ -118,7 +120,7 @@ uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
         list[n + 1 + r].glyph[0] = StateMark(rows[r]);
     }
     SetCode(id, 2 * n + 1, MenuCode::End, 0, 0, 0, kValueNone);
-    CharacterListCount = n;
+    count = n;
     if (buildOnly || n == 0) {
         return n;
     }

@@ -9,10 +9,12 @@
 #include "ui/MenuItem.h"
 
 // Roster indices of the rows of the last character list and of the last dead list, and the
-// number of characters the last list held.
+// number of characters each held. The counts are kept apart: a facility builds its dead list
+// while the town's character list stays open below it, and that list must still take its rows.
 extern uint32_t CharacterListIndex[kRosterSize];
 extern uint32_t DeadListIndex[kRosterSize];
 extern uint32_t CharacterListCount;
+extern uint32_t DeadListCount;
 
 // The herb-mix, medicine and academy lists: the value behind each row, the rows of mixtures,
 // the page shown and the last page (shared with the luxury goods), and the item slot of each

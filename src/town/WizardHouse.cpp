@@ -350,7 +350,7 @@ void AskRevivalOf(int32_t row) {
         SayAnythingElse(false, 0);
         return;
     }
-    if (row < 0 || static_cast<uint32_t>(row) >= kRosterSize) return;
+    if (row < 0 || static_cast<uint32_t>(row) >= DeadListCount) return;
     RevivalTarget = DeadListIndex[row];
     if (RevivalTarget >= kRosterSize || !Saved.roster[RevivalTarget].Dead()) return;
     const CharacterRecord& dead = Saved.roster[RevivalTarget];
