@@ -1,4 +1,4 @@
-// The town's roads beyond the shops: saved game slot 9 holds a roster for the medicine shop, the
+// The town's roads beyond the shops: saved game slot 6 holds a roster for the medicine shop, the
 // warehouse, the elder, the dojo, the magic academy, the temple, changing jobs and passing time.
 //   0 サラ, a young FIGHTER in the party, the visitor: gold to spend, a KRM below zero that a
 //     confession can mend, one セージ and one セボリー to mix, the appraisal skill that shows the
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kTownRoadsSlot = 9;
+constexpr uint32_t kTownRoadsSlot = 6;
 constexpr uint16_t kSpeedBits = 3 << 7;
 constexpr uint32_t kAppraisal = 0x1;
 constexpr uint32_t kPartyMark = 0x8000;
