@@ -31,6 +31,9 @@ constexpr uint32_t kCategoryFallback = 7;
 constexpr uint8_t kMedicineType = 3;
 constexpr uint32_t kHerbMixRows = 8;
 constexpr uint32_t kGoodsRows = 9;
+constexpr int32_t kCellPixels = 16;
+
+uint32_t characterListFilter = kListAlive;  // the filter window 1 was last built with
 
 uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }
 
@@ -100,6 +103,7 @@ void SetNameRow(MenuItem& row, const uint16_t name[kNameGlyphs], uint32_t attr, 
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
     uint32_t& count = deadList ? DeadListCount : CharacterListCount;
     count = 0;
+    if (!deadList) characterListFilter = filter;
     if (RosterCount() == 0 && !buildOnly) {
         return 0;
     }
@@ -131,6 +135,22 @@ uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
 }
 
 uint32_t LastCharacterListCount() { return CharacterListCount; }
+
+void RefreshCharacterList() {
+    bool open = false;
+    for (uint32_t i = 0; i < WindowStackDepth; ++i) open = open || WindowStack[i] == kWindowCharacters;
+    if (!open) return;
+    WindowRecord& list = Windows[kWindowCharacters];
+    const uint32_t before = list.height;
+    const uint32_t n = OpenCharacterList(characterListFilter, true, false);
+    list.height = n + 1;
+    list.rows = n + 1;
+    list.flags = static_cast<uint16_t>((list.flags & ~kWindowStepMask) | ((n + 1) & kWindowStepMask));
+    if (list.currentValue > n) list.currentValue = 0;
+    // A shorter list leaves its old rows to be wiped by the redraw below it.
+    const int32_t gone = before > list.height ? static_cast<int32_t>(before - list.height) : 0;
+    MarkWindowForRedraw(kWindowCharacters, gone * kCellPixels);
+}
 
 void SetItemRowGlyphs(MenuItem& row, const ItemRecord& item) {
     uint16_t name[kMenuItemGlyphs];

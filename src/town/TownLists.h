@@ -48,6 +48,10 @@ uint32_t ListCharacters(uint32_t filter, bool second);
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList);
 // The number of characters the last character list held.
 uint32_t LastCharacterListCount();
+// Builds the open character list (window 1) again from the roster as it is now, with the filter
+// it was last built with, and fits its window to the new rows: a facility visit can bring a
+// character back or lose one for good while the list waits below it. Nothing when it is not open.
+void RefreshCharacterList();
 
 // An item row: the category icon and the name, always 12 cells, then the end mark.
 void SetItemRowGlyphs(MenuItem& row, const ItemRecord& item);

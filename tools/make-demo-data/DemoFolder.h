@@ -38,6 +38,7 @@ bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved
 bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the way home
 bool AddWizardDemoData(DemoFolder& demo);  // a saved visitor for the wizard, the elder and the academy
 bool AddTownRoadsDemoData(DemoFolder& demo);  // a saved roster for the town's facilities and calendar
+bool AddMourningDemoData(DemoFolder& demo);  // a saved roster with dead characters for the revivals
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save

@@ -23,6 +23,7 @@ const AddDemoData kParts[] = {
     AddWayBackDemoData,
     AddWizardDemoData,
     AddTownRoadsDemoData,
+    AddMourningDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
