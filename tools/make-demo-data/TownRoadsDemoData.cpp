@@ -8,7 +8,7 @@
 //   2 ゴウ, dead five years, neither pious nor good: the temple cannot find him.
 //   3 ミナ, a WIZARD one year from the end of her INT training.
 //   4 ジン, a FIGHTER of 38 working as 闘士, a job for the young: two years make him an adult
-//     and cost him the job.
+//     and cost him the job. He is cursed, for the wizard to lift.
 // The warehouse holds 34 items of every category in no order, so that its first page is full,
 // the second shows two, and sorting moves them.
 #include <array>
@@ -23,6 +23,7 @@ constexpr uint32_t kTownRoadsSlot = 6;
 constexpr uint16_t kSpeedBits = 3 << 7;
 constexpr uint32_t kAppraisal = 0x1;
 constexpr uint32_t kPartyMark = 0x8000;
+constexpr uint32_t kCursed = 8;
 constexpr uint32_t kDead = 32;
 constexpr uint32_t kFarmer = 50;
 constexpr uint32_t kFighterJob = 9;  // 闘士: young characters only
@@ -185,7 +186,8 @@ datakit::SaveFile TownRoadsSave() {
         .Mp(50)
         .MaxMp(50)
         .Gold(90)
-        .MagicSlot(-1);
+        .MagicSlot(-1)
+        .Status(kCursed);
     save.Roster(4).Item(0).Name("小型の剣").SlotType(0).RaceMask(kFighter);
 
     save.RosterCount(5).PartyCount(1).PartyIndex(0, 0);
