@@ -10,7 +10,8 @@
 //   4 ジン, a FIGHTER of 38 working as 闘士, a job for the young: two years make him an adult
 //     and cost him the job. He is cursed, for the wizard to lift.
 // The warehouse holds 34 items of every category in no order, so that its first page is full,
-// the second shows two, and sorting moves them.
+// the second shows two, and sorting moves them. Slot 5 holds a party whose elder dies of old age
+// in the next year (see LastYearSave).
 #include <array>
 #include <iostream>
 
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kTownRoadsSlot = 6;
+constexpr uint32_t kLastYearSlot = 5;
 constexpr uint16_t kSpeedBits = 3 << 7;
 constexpr uint32_t kAppraisal = 0x1;
 constexpr uint32_t kPartyMark = 0x8000;
@@ -200,12 +202,64 @@ datakit::SaveFile TownRoadsSave() {
     return save;
 }
 
+// Slot 5: ロウ, an old FIGHTER at the end of his lifespan, and ハナ, a young ELF, in a party.
+// The next year takes ロウ, and the town offers to make his successor.
+datakit::SaveFile LastYearSave() {
+    datakit::SaveFile save;
+    save.Header(2024, 4, 1, 11, 45, 0).FieldFlags(kSpeedBits);
+    save.Roster(0)
+        .RosterIndex(0)
+        .Name("ロウ")
+        .RaceSex(0, false)
+        .Portrait(2)
+        .Age(60)
+        .Lifespan(60)
+        .Job(kFarmer)
+        .Level(5)
+        .StatMax(30)
+        .Stats({6, 1, 7, 3, 6, 4, 1})
+        .Hp(1000)
+        .MaxHp(1000)
+        .Mp(120)
+        .MaxMp(120)
+        .Gold(500)
+        .Exp(300)
+        .MagicSlot(-1)
+        .Flags(kPartyMark)
+        .Herb(0, 2);
+    save.Roster(0).Item(0).Name("鉄の剣").SlotType(0).RaceMask(kFighter);
+    save.Roster(0).Item(1).Name("皮の鎧").SlotType(1).RaceMask(kFighterDwarf);
+    save.Roster(0).Item(2).Name("小型の盾").SlotType(2).RaceMask(kFighterDwarf);
+    save.Roster(1)
+        .RosterIndex(1)
+        .Name("ハナ")
+        .RaceSex(3, true)
+        .Portrait(42)
+        .Age(30)
+        .Lifespan(200)
+        .Job(kFarmer)
+        .Level(1)
+        .StatMax(15)
+        .Stats({-1, 5, 6, 7, 5, 7, 6})
+        .Hp(150)
+        .MaxHp(150)
+        .Mp(60)
+        .MaxMp(60)
+        .Gold(80)
+        .MagicSlot(-1)
+        .Flags(kPartyMark);
+    save.Roster(1).Item(0).Name("木の杖").SlotType(0).RaceMask(kWizardElf);
+    save.RosterCount(2).PartyCount(2).PartyIndex(0, 0).PartyIndex(1, 1).PartyIndex(2, -1).PartyIndex(3, -1);
+    return save;
+}
+
 }  // namespace
 
 bool AddTownRoadsDemoData(DemoFolder& demo) {
     std::string error;
-    if (!TownRoadsSave().WriteSlot(demo.folder, kTownRoadsSlot, &error)) {
-        std::cerr << "make-demo-data: save slot " << kTownRoadsSlot << ": " << error << "\n";
+    if (!TownRoadsSave().WriteSlot(demo.folder, kTownRoadsSlot, &error) ||
+        !LastYearSave().WriteSlot(demo.folder, kLastYearSlot, &error)) {
+        std::cerr << "make-demo-data: the town roads' saves: " << error << "\n";
         return false;
     }
     return true;
