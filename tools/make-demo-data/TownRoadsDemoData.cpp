@@ -8,7 +8,7 @@
 //   2 ゴウ, dead five years, neither pious nor good: the temple cannot find him.
 //   3 ミナ, a WIZARD one year from the end of her INT training.
 //   4 ジン, a FIGHTER of 38 working as 闘士, a job for the young: two years make him an adult
-//     and cost him the job. He is cursed, for the wizard to lift.
+//     and cost him the job. He is cursed, for the wizard to lift, and carries one of each herb.
 // The warehouse holds 34 items of every category in no order, so that its first page is full,
 // the second shows two, and sorting moves them. Slot 5 holds a party whose elder dies of old age
 // in the next year (see LastYearSave).
@@ -189,7 +189,12 @@ datakit::SaveFile TownRoadsSave() {
         .MaxMp(50)
         .Gold(90)
         .MagicSlot(-1)
-        .Status(kCursed);
+        .Status(kCursed)
+        .Herb(0, 1)
+        .Herb(1, 1)
+        .Herb(2, 1)
+        .Herb(3, 1)
+        .Herb(4, 1);
     save.Roster(4).Item(0).Name("小型の剣").SlotType(0).RaceMask(kFighter);
 
     save.RosterCount(5).PartyCount(1).PartyIndex(0, 0);
