@@ -1,4 +1,4 @@
-// The demo's mourners: saved game slot 8 holds five characters in the town, three of them dead.
+// The demo's mourners: saved game slot 4 holds five characters in the town, three of them dead.
 // ソラ is good and pious, so the temple brings her back at once and for nothing; ユキ is old and
 // 25 years dead, so the wizard's revival has one chance in ten; ゲン stays dead behind them all.
 // ハル and リン are alive; nobody is in the party.
@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kMourningSlot = 8;
+constexpr uint32_t kMourningSlot = 4;
 constexpr uint32_t kDead = 32;
 constexpr uint16_t kSpeedBits = 3 << 7;
 
