@@ -67,7 +67,8 @@ std::string List(const auto& values, size_t count) {
     return text;
 }
 
-std::string RosterItemName(const ItemRecord& item) { return item.Empty() ? kNothing : SjisText(item.name, sizeof item.name); }
+// An item's name as a player reads it, "-" for an empty slot.
+std::string ItemText(const ItemRecord& item) { return item.Empty() ? kNothing : SjisText(item.name, sizeof item.name); }
 
 // Row N of an open town window as the player reads it: the items of that row laid into cells,
 // later ones over earlier ones, pictures and blanks as full-width spaces.
@@ -117,13 +118,13 @@ std::string ReadTownValue(const GameValueName& value, uint32_t index) {
     if (name == "roster-hp") return std::to_string(c.hp);
     if (name == "roster-status") return std::to_string(c.status);
     if (name == "roster-herbs") return List(c.herbs, kHerbKinds);
-    if (name == "roster-item") return RosterItemName(Saved.roster[index / kItemSlots].items[index % kItemSlots]);
+    if (name == "roster-item") return ItemText(Saved.roster[index / kItemSlots].items[index % kItemSlots]);
     if (name == "roster-item-magic") return std::to_string(Saved.roster[index / kItemSlots].items[index % kItemSlots].magic);
     if (name == "stats") return List(c.stats, kStatCount);
     if (name == "piety") return std::to_string(c.templePrayers);
     if (name == "job") return std::to_string(c.job);
     if (name == "training") return std::to_string(c.training);
-    if (name == "warehouse") return RosterItemName(Warehouse.items[index]);
+    if (name == "warehouse") return ItemText(Warehouse.items[index]);
     if (name == "warehouse-items") {
         int count = 0;
         for (const ItemRecord& item : Warehouse.items) count += item.Empty() ? 0 : 1;
