@@ -77,22 +77,42 @@ void OpeningScripts() {
     Seed("OpeningScript", "every-command.bin", all.Binary());
     Seed("OpeningScript", "every-command.txt", all.Text());
 
-    // The ends of every number: frames, steps, values and tangents at the 32-bit limits.
-    OpeningScriptWriter ends;
-    ends.Last(65535).Seek(kMax).Play(15, 0, 65535, kMin, "x").Play(0, kMax, kMin, 0, "");
-    ends.Object(239).View(0).Delete(65534).St(255).Mode(kMax).ColorKey(kMax, kMin, kMax);
-    ends.MoveTo(0, 65534, kMin, kMax, kMax, kMin).MoveTo2(0, 65534, kMax, kMin, kMin, kMax, -1000, kMax);
-    ends.MoveTo2(0, 100, 0, 0, 640, 480, kMin, kMin).MoveTo2(5, 5, 1, 2, 3, 4, 999999, -999999);
-    ends.PowerTo(0, 65534, kMin, kMax).PowerTo2(0, 65534, kMax, kMin, kMax, kMin);
-    ends.NumberTo(0, kMax, 0, 255).Loop(kMax).NumberTo2(0, 0, kMin, kMax, 100, 100).NumberTo2(0, 65534, 0, 99, kMin, kMax);
-    ends.ClipTo(0, 65534, kMin, kMin, kMax, kMax, kMax, kMax, kMin, kMin).ClipTo2(0, 65534, kMin, 0, kMax, 0, 0, kMin, 0, kMax, 1000, -1000);
-    ends.Load(kMax, kMin, 2, 10, "29-characters-long-name.bmp..").Load(kMin, kMax, 0, 255, "");
-    ends.LoadBat2(70000, 0, "09999", "%d", 0, 99, 2000000000).LoadBat2(kMin, 2, "29999", "%x%%", 98, 99, kMax);
-    ends.LoadBat(kMax, 1, "%-99d", 0, 99).LoadBat(kMin, 0, "%+05d.", 0, 99);
-    ends.Object(0).View(0).Delete(0).MoveTo(0, 0, kMax, kMax, kMax, kMax).Object(1).Matome({0, kMax, kMin, -2, 266});
-    ends.View(0).Delete(10).Load(0, 0, 0, 9, "group").MoveTo(0, 10, kMax, kMin, kMin, kMax).MoveTo2(0, 10, kMin, kMax, kMax, kMin, 0, 0);
-    Seed("OpeningScript", "number-ends.bin", ends.Binary());
-    Seed("OpeningScript", "number-ends.txt", ends.Text());
+    // The ends of every number: frames, steps, values and tangents at the 32-bit limits, one
+    // command a seed on a track made for it, so that each is reached whatever the others do.
+    using Extreme = void (*)(OpeningScriptWriter&);
+    const std::pair<const char*, Extreme> extremes[] = {
+        {"play", [](OpeningScriptWriter& s) { s.Play(15, 0, 65535, kMin, "x").Play(0, kMax, kMin, 0, "").Seek(kMax).Last(kMin); }},
+        {"st-mode-key", [](OpeningScriptWriter& s) { s.St(kMax).Mode(kMin).ColorKey(kMax, kMin, kMax); }},
+        {"move", [](OpeningScriptWriter& s) { s.MoveTo(0, 65000, kMin, kMax, kMax, kMin).MoveTo(kMax, kMin, 0, 0, 1, 1); }},
+        {"move-eased", [](OpeningScriptWriter& s) {
+             s.MoveTo2(0, 65000, kMax, kMin, kMin, kMax, -1000, kMax).MoveTo2(0, 100, 0, 0, 640, 480, kMin, kMin);
+             s.MoveTo2(0, 100, 0, 0, 640, 480, kMax, kMax).MoveTo2(5, 5, 1, 2, 3, 4, 999999, -999999);
+         }},
+        {"power", [](OpeningScriptWriter& s) { s.PowerTo(0, 65000, kMin, kMax).PowerTo2(0, 65000, kMax, kMin, kMax, kMin); }},
+        {"number", [](OpeningScriptWriter& s) { s.NumberTo(0, kMax, 0, 255).NumberTo2(0, 65000, 0, 99, kMin, kMax); }},
+        {"number-loop", [](OpeningScriptWriter& s) { s.Loop(kMax).NumberTo2(0, 0, kMin, kMax, 100, 100).NumberTo2(3, 65000, 0, 9, 0, 0); }},
+        {"clip", [](OpeningScriptWriter& s) {
+             s.ClipTo(0, 65000, kMin, kMin, kMax, kMax, kMax, kMax, kMin, kMin);
+             s.ClipTo2(0, 65000, kMin, 0, kMax, 0, 0, kMin, 0, kMax, 1000, -1000);
+         }},
+        {"load", [](OpeningScriptWriter& s) { s.Load(kMax, kMin, 2, 10, "29-characters-long-name.bmp..").Load(kMin, kMax, 0, 255, ""); }},
+        {"load-batch", [](OpeningScriptWriter& s) {
+             s.LoadBat2(70000, 0, "09999", "%d", 0, 99, 2000000000).LoadBat2(kMin, 2, "29999", "%x%%", 98, 99, kMax);
+             s.LoadBat(kMax, 1, "%-99d", 0, 99).LoadBat(kMin, 0, "%+05d.", 0, 99);
+         }},
+        {"group-move", [](OpeningScriptWriter& s) {
+             s.Object(2).View(0).Delete(100).MoveTo(0, 100, 5, 5, 600, 400).Object(3).View(50).Delete(65000);
+             s.Object(9).Matome({1, 2, 3, 255, kMax, kMin, -2}).View(0).Delete(100).Load(0, 0, 0, 9, "group");
+             s.MoveTo(0, 100, kMax, kMin, kMin, kMax).MoveTo2(0, 100, kMin, kMax, kMax, kMin, 0, 0).MoveTo2(0, 100, 0, 0, kMax, kMax, -99000, kMax);
+         }},
+    };
+    for (const auto& [name, add] : extremes) {
+        OpeningScriptWriter s;
+        s.Last(200).Object(1).View(0).Delete(65000);
+        add(s);
+        Seed("OpeningScript", std::string("ends-") + name + ".bin", s.Binary());
+        Seed("OpeningScript", std::string("ends-") + name + ".txt", s.Text());
+    }
 
     // Commands before their track, bad slots and cues, and a group move over many tracks.
     OpeningScriptWriter early;
