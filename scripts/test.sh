@@ -16,17 +16,29 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
-  CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link,address,undefined -g" \
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAND_FUZZ=ON \
-          -DVELMORAND_TESTS=OFF -DVELMORAND_BENCH=OFF -DVELMORAND_SDL=OFF >/dev/null
+  # Pixel and sample loops carry no coverage feedback (fuzz/coverage-ignore.txt): they keep
+  # their memory checks but cost the fuzzer most of its time.
+  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAND_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -g -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage-ignore.txt" \
+        -DVELMORAND_TESTS=OFF -DVELMORAND_BENCH=OFF -DVELMORAND_SDL=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
-  for f in build/fuzz/fuzz_*; do
-    name=$(basename "$f"); name=${name#fuzz_}
+  # The targets run side by side, half the cores at once, in about four minutes in all; each
+  # says how many inputs it ran.
+  targets=(build/fuzz/fuzz_*)
+  export FUZZ_PARALLEL=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+  export FUZZ_SECONDS=${FUZZ_SECONDS:-$(( 240 * FUZZ_PARALLEL / ${#targets[@]} ))}
+  fuzz_one() {
+    local name corpus log
+    name=$(basename "$1"); name=${name#fuzz_}
     corpus="fuzz/corpus/$name"
+    log="build/fuzz/$name.log"
     mkdir -p "build/fuzz/work/$name"
-    echo "fuzzing $name"
-    "$f" -max_total_time=15 -print_final_stats=0 "build/fuzz/work/$name" \
-         $( [ -d "$corpus" ] && echo "$corpus" ) >"build/fuzz/$name.log" 2>&1 \
-      || { tail -n 40 "build/fuzz/$name.log"; exit 1; }
-  done
+    if ! "$1" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "build/fuzz/work/$name" \
+         $( [ -d "$corpus" ] && echo "$corpus" ) >"$log" 2>&1; then
+      echo "fuzzing $name failed:"; tail -n 40 "$log"; return 1
+    fi
+    echo "fuzzed $name: $(grep -o 'number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs in ${FUZZ_SECONDS} s"
+  }
+  export -f fuzz_one
+  printf '%s\n' "${targets[@]}" | xargs -P "$FUZZ_PARALLEL" -I{} bash -c 'fuzz_one {}'
 fi

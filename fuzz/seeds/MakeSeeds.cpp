@@ -79,21 +79,23 @@ void OpeningScripts() {
 
     // The ends of every number: frames, steps, values and tangents at the 32-bit limits, one
     // command a seed on a track made for it, so that each is reached whatever the others do.
+    // The tracks are short (one of 65,000 frames costs each input a tenth of a second); the
+    // longest span has a seed of its own.
     using Extreme = void (*)(OpeningScriptWriter&);
     const std::pair<const char*, Extreme> extremes[] = {
         {"play", [](OpeningScriptWriter& s) { s.Play(15, 0, 65535, kMin, "x").Play(0, kMax, kMin, 0, "").Seek(kMax).Last(kMin); }},
         {"st-mode-key", [](OpeningScriptWriter& s) { s.St(kMax).Mode(kMin).ColorKey(kMax, kMin, kMax); }},
-        {"move", [](OpeningScriptWriter& s) { s.MoveTo(0, 65000, kMin, kMax, kMax, kMin).MoveTo(kMax, kMin, 0, 0, 1, 1); }},
+        {"move", [](OpeningScriptWriter& s) { s.MoveTo(0, 65525, kMin, kMax, kMax, kMin).MoveTo(kMax, kMin, 0, 0, 1, 1); }},
         {"move-eased", [](OpeningScriptWriter& s) {
-             s.MoveTo2(0, 65000, kMax, kMin, kMin, kMax, -1000, kMax).MoveTo2(0, 100, 0, 0, 640, 480, kMin, kMin);
+             s.MoveTo2(0, 65525, kMax, kMin, kMin, kMax, -1000, kMax).MoveTo2(0, 100, 0, 0, 640, 480, kMin, kMin);
              s.MoveTo2(0, 100, 0, 0, 640, 480, kMax, kMax).MoveTo2(5, 5, 1, 2, 3, 4, 999999, -999999);
          }},
-        {"power", [](OpeningScriptWriter& s) { s.PowerTo(0, 65000, kMin, kMax).PowerTo2(0, 65000, kMax, kMin, kMax, kMin); }},
-        {"number", [](OpeningScriptWriter& s) { s.NumberTo(0, kMax, 0, 255).NumberTo2(0, 65000, 0, 99, kMin, kMax); }},
-        {"number-loop", [](OpeningScriptWriter& s) { s.Loop(kMax).NumberTo2(0, 0, kMin, kMax, 100, 100).NumberTo2(3, 65000, 0, 9, 0, 0); }},
+        {"power", [](OpeningScriptWriter& s) { s.PowerTo(0, 65525, kMin, kMax).PowerTo2(0, 65525, kMax, kMin, kMax, kMin); }},
+        {"number", [](OpeningScriptWriter& s) { s.NumberTo(0, kMax, 0, 255).NumberTo2(0, 65525, 0, 99, kMin, kMax); }},
+        {"number-loop", [](OpeningScriptWriter& s) { s.Loop(kMax).NumberTo2(0, 0, kMin, kMax, 100, 100).NumberTo2(3, 65525, 0, 9, 0, 0); }},
         {"clip", [](OpeningScriptWriter& s) {
-             s.ClipTo(0, 65000, kMin, kMin, kMax, kMax, kMax, kMax, kMin, kMin);
-             s.ClipTo2(0, 65000, kMin, 0, kMax, 0, 0, kMin, 0, kMax, 1000, -1000);
+             s.ClipTo(0, 65525, kMin, kMin, kMax, kMax, kMax, kMax, kMin, kMin);
+             s.ClipTo2(0, 65525, kMin, 0, kMax, 0, 0, kMin, 0, kMax, 1000, -1000);
          }},
         {"load", [](OpeningScriptWriter& s) { s.Load(kMax, kMin, 2, 10, "29-characters-long-name.bmp..").Load(kMin, kMax, 0, 255, ""); }},
         {"load-batch", [](OpeningScriptWriter& s) {
@@ -101,18 +103,22 @@ void OpeningScripts() {
              s.LoadBat(kMax, 1, "%-99d", 0, 99).LoadBat(kMin, 0, "%+05d.", 0, 99);
          }},
         {"group-move", [](OpeningScriptWriter& s) {
-             s.Object(2).View(0).Delete(100).MoveTo(0, 100, 5, 5, 600, 400).Object(3).View(50).Delete(65000);
+             s.Object(2).View(0).Delete(100).MoveTo(0, 100, 5, 5, 600, 400).Object(3).View(50).Delete(300);
              s.Object(9).Matome({1, 2, 3, 255, kMax, kMin, -2}).View(0).Delete(100).Load(0, 0, 0, 9, "group");
              s.MoveTo(0, 100, kMax, kMin, kMin, kMax).MoveTo2(0, 100, kMin, kMax, kMax, kMin, 0, 0).MoveTo2(0, 100, 0, 0, kMax, kMax, -99000, kMax);
          }},
     };
     for (const auto& [name, add] : extremes) {
         OpeningScriptWriter s;
-        s.Last(200).Object(1).View(0).Delete(65000);
+        s.Last(200).Object(1).View(0).Delete(120);
         add(s);
         Seed("OpeningScript", std::string("ends-") + name + ".bin", s.Binary());
         Seed("OpeningScript", std::string("ends-") + name + ".txt", s.Text());
     }
+
+    OpeningScriptWriter longest;
+    longest.Object(1).View(0).Delete(65000).MoveTo(0, 65525, kMin, kMax, kMax, kMin).Object(2).View(65535).Delete(65535);
+    Seed("OpeningScript", "longest-span.bin", longest.Binary());
 
     // Commands before their track, bad slots and cues, and a group move over many tracks.
     OpeningScriptWriter early;
