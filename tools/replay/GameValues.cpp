@@ -10,7 +10,9 @@
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "sound/BgmTable.h"
+#include "town/NameEntry.h"
 #include "town/TownState.h"
+#include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
 namespace replay {
@@ -40,9 +42,21 @@ const GameValueName kValues[] = {
     {"object-cell", true, kObjectCount, "a field object's cell, column,row"},
     {"monsters", false, 0, "the active monsters on the map"},
     {"mp", true, kPartySize, "a party member's magic points"},
+    {"selected", false, 0, "the name of the character chosen last in a town list"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
+
+// A roster member's name in UTF-8, without the full-width spaces that pad it.
+std::string NameOf(uint32_t rosterIndex) {
+    if (rosterIndex >= kRosterSize) return "";
+    char sjis[kSjisNameBytes];
+    GlyphsToSjis(sjis, Saved.roster[rosterIndex].name);
+    std::string name(sjis, strnlen(sjis, sizeof sjis));
+    while (name.size() >= 2 && name.compare(name.size() - 2, 2, "\x81\x40") == 0) name.resize(name.size() - 2);
+    std::string utf8;
+    return SjisToUtf8(name, utf8) ? utf8 : "";
+}
 
 }  // namespace
 
@@ -88,6 +102,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         return std::to_string(count);
     }
     if (name == "mp") return std::to_string(Saved.party[index].mp);
+    if (name == "selected") return NameOf(SelectedCharacter);
     return "";
 }
 
