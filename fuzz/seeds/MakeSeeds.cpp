@@ -18,11 +18,13 @@
 #include "datakit/AviWriter.h"
 #include "datakit/Bmp.h"
 #include "datakit/FrameTableWriter.h"
+#include "datakit/ObjectWriter.h"
 #include "datakit/OpeningWriter.h"
 #include "datakit/Packer.h"
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/WavWriter.h"
+#include "field/ObjectBank.h"
 
 namespace {
 
@@ -377,6 +379,62 @@ void Maps() {
     }
 }
 
+// The object files one after another as the target takes them: the pattern table, the
+// scenario's object types, a map's object records and the part groups; trailing zeros are left
+// off (the target fills what is missing with zeros).
+void Objects() {
+    std::vector<datakit::PatternSpec> patterns(datakit::kFramePatterns);
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        patterns[i].image = static_cast<uint16_t>(i % 5 == 0 ? datakit::kNoFrameImage : i * 3);
+        patterns[i].hitMask = static_cast<uint16_t>(0xFFFF >> (i % 16));
+        patterns[i].targetMask = static_cast<uint16_t>(0x0F0F << (i % 4));
+        patterns[i].width = static_cast<uint8_t>(1 + i % 4);
+        patterns[i].height = static_cast<uint8_t>(4 - i % 4);
+    }
+    std::vector<datakit::ObjectTypeSpec> types(64);  // a scenario's 64 object types of 16 bytes
+    for (size_t i = 0; i < types.size(); ++i) {
+        datakit::ObjectTypeSpec& t = types[i];
+        const bool high = i % 2 == 1;
+        t.hp = high ? 0xFFFF : static_cast<uint16_t>(i);
+        t.attack = t.defence = t.magicDefence = high ? 255 : 0;
+        t.stepX = static_cast<uint8_t>(i % 9);
+        t.stepY = static_cast<int8_t>(high ? -128 : 127);
+        t.reward = static_cast<uint8_t>(i * 4);
+        t.interval = static_cast<uint8_t>(i % 3 == 0 ? 0 : 255);
+        t.animPeriod = static_cast<uint8_t>(i % 4);
+        t.spawnPattern = static_cast<uint8_t>(255 - i);
+        t.typeFlags = static_cast<uint8_t>(1u << (i % 8));
+        t.knowledge = i % 3 == 0 ? 0xFFFFFFFF : static_cast<uint32_t>(i * 97);
+    }
+    std::vector<ObjectInit> inits(kObjectCount);
+    for (size_t i = 0; i < inits.size(); ++i) {
+        ObjectInit& o = inits[i];
+        o.column = static_cast<uint8_t>(i % 3 == 0 ? 255 : i * 2);
+        o.row = static_cast<uint8_t>(i % 4 == 0 ? 255 : 10 + i % 30);
+        o.kind = static_cast<uint8_t>(i % 8);
+        o.type = static_cast<uint8_t>(i % 5 == 0 ? 255 : i);
+        o.link = static_cast<uint16_t>(i % 6 == 0 ? 0xFFFF : i % 4);
+        o.actorFlags = static_cast<uint16_t>(0x8001u << (i % 2));
+        o.options = static_cast<uint8_t>(i % 8);  // every mix of the three options
+        o.pattern = static_cast<uint8_t>(255 - i);
+        o.facing = static_cast<uint8_t>(i % 2 == 0 ? 0 : 4);
+        o.messageFlag = static_cast<uint8_t>(i % 2);
+        o.script = i % 7 == 0 ? 0xFFFFFFFF : static_cast<uint32_t>(i * 11);
+    }
+    std::vector<std::vector<datakit::PartSpec>> groups(8);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (size_t p = 0; p <= g * 2; ++p)
+            groups[g].push_back({static_cast<uint32_t>(p % 3 == 0 ? 255 : g + p), static_cast<int32_t>(p * 16) - 64, g % 2 == 0 ? -32 : 1000});
+    Bytes initBytes(inits.size() * sizeof(ObjectInit));
+    std::memcpy(initBytes.data(), inits.data(), initBytes.size());
+    Bytes file = Cat({datakit::FrameTableFile(patterns), datakit::ObjectTypesTable(types), initBytes, datakit::ObjectDataFile(groups)});
+    while (!file.empty() && file.back() == 0) file.pop_back();
+    Seed("ObjectFiles", "every-kind", file);
+    // The same with no part groups: objects whose links name nothing.
+    file.resize(std::min(file.size(), datakit::kFrameTableBytes + types.size() * 16 + initBytes.size()));
+    Seed("ObjectFiles", "no-parts", file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,6 +453,7 @@ int main(int argc, char** argv) {
     Archives();
     Scenarios();
     Maps();
+    Objects();
     std::printf("%d seeds written under %s\n", g_written, g_corpus.string().c_str());
     return 0;
 }
