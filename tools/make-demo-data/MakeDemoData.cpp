@@ -25,6 +25,7 @@ const AddDemoData kParts[] = {
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddRoadsDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 
