@@ -1,6 +1,7 @@
 // The field roads' demo scenario, SCEN014, and its two saved games. Its first map, a road, has a
 // herb to find, a poison-gas trap, a guest who joins the party and, further east, leaves it
-// again; slot 9 stands at the road's start with a ＣＵＲＥ among the leader's carried items. Its
+// again, then a trap of stone and one of ice; slot 9 stands at the road's start with a ＣＵＲＥ
+// and a ＳＴＯＮＥ　ＦＬＥＳＨ among the party's carried items. Its
 // second map, the spell hall, has two training dummies: a step up on the leader's place hands
 // the leader the next of 35 spell books, one of each spell kind, and lays the hall out afresh;
 // slot 8 stands in the hall with the first book in hand.
@@ -108,6 +109,12 @@ const char kRoadScript[] =
     "trap:\n"
     "    Trap 0, 30, 20, 2, 20, 4\n"
     "    RetFalse\n"
+    "stone:\n"
+    "    Trap 1, 30, 20, 32, 20, 64\n"
+    "    RetFalse\n"
+    "ice:\n"
+    "    Trap 2, 30, 20, 128, 20, 256\n"
+    "    RetFalse\n"
     "join:\n"
     "    JFlag 20, 8, 1, jmp, joined\n"
     "    SetFlag 20, 8\n"
@@ -151,7 +158,8 @@ datakit::MapMemberSpec RoadMap() {
     spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
     spec.area.names[kSlotPatternTable] = kPatterns;
     const datakit::AssembledScript script = Assemble(kRoadScript);
-    for (const auto& [column, label] : {std::pair{10, "herb"}, {16, "trap"}, {24, "join"}, {40, "leave"}}) {
+    for (const auto& [column, label] : {std::pair{10, "herb"}, {16, "trap"}, {24, "join"}, {40, "leave"},
+                                        {46, "stone"}, {52, "ice"}}) {
         spec.triggers.push_back(EastTrigger(column, script.mainLabels.at(label)));
     }
     spec.doors.push_back(GroundDoor(2 * kRoadWidth - 4, kHallMap, 4));
@@ -270,10 +278,13 @@ datakit::SaveFile FieldSave(const char* map, int lastScrollColumn) {
 }
 
 bool WriteSaves(const DemoFolder& demo) {
-    // The road: a leader too clumsy for the trap (DEX 5), a ＣＵＲＥ carried in slot 4.
+    // The road: a leader too clumsy for the traps (DEX 5) with a ＣＵＲＥ carried in slot 4, and
+    // behind her アラン, who knows traps, with a ＳＴＯＮＥ　ＦＬＥＳＨ.
     datakit::SaveFile road = FieldSave(kRoadMap, 2 * kRoadWidth - 40);
     road.Party(0).Stat(5, 5).MagicSlot(-1);
     road.Party(0).Item(4).Name("ＣＵＲＥ").SlotType(3).RaceMask(15).Spell(35, 136, 166, 0, 1);
+    road.Party(1).Flags(0x02).MagicSlot(-1);
+    road.Party(1).Item(4).Name("ＳＴＯＮＥ　ＦＬＥＳＨ").SlotType(3).RaceMask(15).Spell(34, 149, 165, 0, 8);
     // The hall: a leader of INT 20 and 99 MP.
     datakit::SaveFile hall = FieldSave(kHallMap, 2 * kHallWidth - 40);
     hall.Party(0).Stat(1, 20).Mp(99).MaxMp(99).MagicSlot(0);
