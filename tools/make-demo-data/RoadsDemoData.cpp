@@ -1,6 +1,7 @@
 // The field roads' demo scenario, SCEN014, and its two saved games. Its first map, a road, has a
 // herb to find, a poison-gas trap, a guest who joins the party and, further east, leaves it
-// again, then a trap of stone and one of ice; slot 9 stands at the road's start with a ＣＵＲＥ
+// again, then a trap of stone and one of ice, a place where the road's script keeps the party
+// as it stands, a second herb and a second stone trap; slot 9 stands at the road's start with a ＣＵＲＥ
 // and a ＳＴＯＮＥ　ＦＬＥＳＨ among the party's carried items. Its
 // second map, the spell hall, has two training dummies: a step up on the leader's place hands
 // the leader the next of 35 spell books, one of each spell kind, and lays the hall out afresh;
@@ -115,6 +116,18 @@ const char kRoadScript[] =
     "ice:\n"
     "    Trap 2, 30, 20, 128, 20, 256\n"
     "    RetFalse\n"
+    "record:\n"
+    "    JFlag 20, 4096, 1, jmp, recorded\n"
+    "    SetFlag 20, 4096\n"
+    "    SaveParty\n"
+    "recorded:\n"
+    "    RetFalse\n"
+    "hyssop:\n"
+    "    FindHerb 3, 20, 512\n"
+    "    RetFalse\n"
+    "statue:\n"
+    "    Trap 1, 30, 20, 1024, 20, 2048\n"
+    "    RetFalse\n"
     "join:\n"
     "    JFlag 20, 8, 1, jmp, joined\n"
     "    SetFlag 20, 8\n"
@@ -159,7 +172,8 @@ datakit::MapMemberSpec RoadMap() {
     spec.area.names[kSlotPatternTable] = kPatterns;
     const datakit::AssembledScript script = Assemble(kRoadScript);
     for (const auto& [column, label] : {std::pair{10, "herb"}, {16, "trap"}, {24, "join"}, {40, "leave"},
-                                        {46, "stone"}, {52, "ice"}}) {
+                                        {46, "stone"}, {52, "ice"}, {58, "record"}, {60, "hyssop"},
+                                        {64, "statue"}}) {
         spec.triggers.push_back(EastTrigger(column, script.mainLabels.at(label)));
     }
     spec.doors.push_back(GroundDoor(2 * kRoadWidth - 4, kHallMap, 4));
