@@ -1,15 +1,18 @@
 // The field roads' demo scenario, SCEN014, and its two saved games. Its first map, a road, has a
 // herb to find, a poison-gas trap, a guest who joins the party and, further east, leaves it
-// again, then a trap of stone and one of ice, a place where the road's script keeps the party
-// as it stands, a second herb and a second stone trap; slot 9 stands at the road's start with a ＣＵＲＥ
-// and a ＳＴＯＮＥ　ＦＬＥＳＨ among the party's carried items. Its
-// second map, the spell hall, has two training dummies: a step up on the leader's place hands
-// the leader the next of 35 spell books, one of each spell kind, and lays the hall out afresh;
-// slot 8 stands in the hall with the first book in hand.
+// again, then a trap of stone and one of ice, a place where the road's script keeps the party as
+// it stands, a second herb and a second stone trap; slot 9 stands at the road's start with a
+// ＣＵＲＥ and a ＳＴＯＮＥ　ＦＬＥＳＨ among the party's carried items. Its second map, the spell
+// hall, has four training dummies, the last a magical being: a step up on the leader's place
+// hands the leader the next spell book, one of each of the 35 spell kinds and then eleven more
+// for the effects those leave out, and lays the hall out afresh; slot 8 stands in the hall with
+// the first book in hand.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DemoArea.h"
@@ -59,6 +62,23 @@ const SpellBook kBooks[35] = {
     {26, 61, kHurt},  {27, 53, kHurt},  {28, 56, kHurt},  {29, 80, kHurt},  {30, 65, kHurt},
     {31, 84, kHurt},  {32, 85, kHurt},  {33, 86, kHurt},  {34, 142, kHalveHp}, {35, 136, kTimedRegen},
 };
+// Further books try the effects the kinds above leave out, on the dummies and on the party.
+constexpr uint8_t kHpToCap = 1;          // the struck monster's HP doubles, at most 255
+constexpr uint8_t kFlee = 12;            // the struck monster flees
+constexpr uint8_t kSpellStrike = 15;     // twice the caster's INT past the magic defence
+constexpr uint8_t kIntStrike = 17;       // damage by the caster's INT
+constexpr uint8_t kRejuvenate = 0xA2;    // the leader a year younger
+constexpr uint8_t kRevive = 0xA1;        // the fallen rise
+constexpr uint8_t kRemoveBeings = 0xA8;  // the magical beings vanish
+constexpr uint8_t kBeingsFlee = 0xA9;    // the magical beings flee
+constexpr uint8_t kRestoreParty = 0xAB;  // the party refilled and healed
+constexpr uint8_t kPetrifyCaster = 0xAF; // the caster turns to stone
+const SpellBook kEffectBooks[] = {
+    {31, 84, kHpToCap},     {31, 84, kFlee},          {31, 84, kSpellStrike},  {31, 84, kIntStrike},
+    {17, 0, kRejuvenate},   {17, 0, kRemoveBeings},   {17, 0, kBeingsFlee},    {17, 0, kHalveHp},
+    {17, 0, kRestoreParty}, {17, 0, kPetrifyCaster},  {17, 0, kRevive},
+};
+constexpr int kBookCount = 35 + static_cast<int>(std::size(kEffectBooks));
 constexpr uint8_t kBookCost = 2;
 
 std::string FullWidthNumber(int n) {
@@ -66,10 +86,16 @@ std::string FullWidthNumber(int n) {
     return (n >= 10 ? std::string(kDigits[n / 10]) : std::string()) + kDigits[n % 10];
 }
 
-std::string BookOperand(const SpellBook& book) {
+std::string BookOperand(int number, const SpellBook& book) {
     std::vector<uint8_t> bytes(datakit::kItemBytes, 0);
-    datakit::ItemBytes(bytes, 0).Name("魔法書" + FullWidthNumber(book.kind)).SlotType(0).RaceMask(15).Magic(1)
+    datakit::ItemBytes(bytes, 0).Name("魔法書" + FullWidthNumber(number)).SlotType(0).RaceMask(15).Magic(1)
         .Spell(book.kind, book.visual, book.effect, 0xFF, kBookCost);
+    return datakit::ItemOperand(bytes);
+}
+
+std::string PlainStaffOperand() {
+    std::vector<uint8_t> bytes(datakit::kItemBytes, 0);
+    datakit::ItemBytes(bytes, 0).Name("木の杖").SlotType(0).RaceMask(10);
     return datakit::ItemOperand(bytes);
 }
 
@@ -190,7 +216,7 @@ std::string HallScript() {
         ".main\n"
         "start:\n"
         "    GetFlag 21, R1\n"
-        "    CmpRI R1, 35\n"
+        "    CmpRI R1, " + std::to_string(kBookCount) + "\n"
         "    Jcc ge, jmp, given\n"
         "    JmpTable R1, books\n"
         "given:\n"
@@ -204,9 +230,14 @@ std::string HallScript() {
         "    GotoMap 4, 27, \"HALL.MAP\"\n"
         "    End\n"
         "books:\n";
-    for (int k = 0; k < 35; ++k) s += "    .addr book" + std::to_string(k) + "\n";
-    for (int k = 0; k < 35; ++k) {
-        s += "book" + std::to_string(k) + ":\n    SetMemberItem 0, 0, " + BookOperand(kBooks[k]) + "\n    End\n";
+    for (int k = 0; k < kBookCount; ++k) s += "    .addr book" + std::to_string(k) + "\n";
+    for (int k = 0; k < kBookCount; ++k) {
+        const SpellBook& book = k < 35 ? kBooks[k] : kEffectBooks[k - 35];
+        s += "book" + std::to_string(k) + ":\n    SetMemberItem 0, 0, " + BookOperand(k + 1, book) + "\n";
+        // The last book goes to アラン; エルフィン, turned to stone by the book before, gets a
+        // plain staff for it, so that she casts nothing once she is revived.
+        if (k == kBookCount - 1) s += "    SetMemberItem 1, 0, " + PlainStaffOperand() + "\n";
+        s += "    End\n";
     }
     return s;
 }
@@ -225,10 +256,12 @@ datakit::MapMemberSpec HallMap() {
     next.flags = 8;  // a step up
     next.script = script.mainLabels.at("next");
     spec.triggers.push_back(next);
-    for (const auto& [column, row] : {std::pair{6, 27}, {14, 21}, {11, 12}}) {
+    // The fourth dummy, a magical being, is one no spell strikes.
+    for (const auto& [column, row, type] : {std::tuple{6, 27, 0}, {14, 21, 0}, {11, 12, 0}, {20, 27, 1}}) {
         datakit::ObjectInitSpec dummy;
         dummy.column = static_cast<uint8_t>(column);
         dummy.row = static_cast<uint8_t>(row);
+        dummy.type = static_cast<uint8_t>(type);
         dummy.actorFlags = 0x1000;  // a monster
         spec.objects.push_back(dummy);
     }
@@ -256,8 +289,10 @@ std::vector<datakit::ArchiveMember> Scenario() {
     init.startRow = kGroundRow;
     init.startFlags = 0x01;
     init.firstMap = kRoadMap;
-    // The dummy: 1000 HP, harmless to touch, no defence, class 1.
-    init.objectTypes = datakit::ObjectTypesTable({{1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}});
+    // The dummies: 1000 HP, harmless to touch, no defence, class 1; the second type a magical
+    // being.
+    init.objectTypes = datakit::ObjectTypesTable({{1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
+                                                  {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21}});
     init.guest = Guest();
     std::vector<datakit::ArchiveMember> members;
     auto add = [&](const std::string& name, std::vector<uint8_t> data) {
@@ -299,10 +334,11 @@ bool WriteSaves(const DemoFolder& demo) {
     road.Party(0).Item(4).Name("ＣＵＲＥ").SlotType(3).RaceMask(15).Spell(35, 136, 166, 0, 1);
     road.Party(1).Flags(0x02).MagicSlot(-1);
     road.Party(1).Item(4).Name("ＳＴＯＮＥ　ＦＬＥＳＨ").SlotType(3).RaceMask(15).Spell(34, 149, 165, 0, 8);
-    // The hall: a leader of INT 20 and 99 MP.
+    // The hall: a leader of INT 20 and 99 MP, and behind her アラン with INT 10 and 50 MP, who
+    // takes the last book when she has turned to stone (and fallen at the next map load).
     datakit::SaveFile hall = FieldSave(kHallMap, 2 * kHallWidth - 40);
     hall.Party(0).Stat(1, 20).Mp(99).MaxMp(99).MagicSlot(0);
-    hall.Party(1).MagicSlot(-1);
+    hall.Party(1).Stat(1, 10).Mp(50).MaxMp(50).MagicSlot(-1);
     std::string error;
     for (const auto& [slot, save] : {std::pair{kRoadSlot, &road}, {kHallSlot, &hall}}) {
         if (!save->WriteSlot(demo.folder, slot, &error)) {

@@ -50,6 +50,7 @@ const GameValueName kValues[] = {
     {"status", true, kPartySize, "a party member's status bits"},
     {"herbs", true, kPartySize, "a party member's five herb counts, comma-separated"},
     {"member", true, kPartySize, "a party member's roster index (10 the guest)"},
+    {"member-age", true, kPartySize, "a party member's age"},
     {"item", true, kPartySize * kItemSlots, "item slot N % 6 of party member N / 6: its name, - when empty"},
     {"message-box", false, 0, "the text of the last message box the game showed, - when none"},
     {"save-slot", true, kSaveSlots, "the saved game on disk in a slot: date,kind (- when none)"},
@@ -133,6 +134,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         return counts;
     }
     if (name == "member") return std::to_string(Saved.party[index].rosterIndex);
+    if (name == "member-age") return std::to_string(Saved.party[index].age);
     if (name == "item") return ItemName(Saved.party[index / kItemSlots].items[index % kItemSlots]);
     if (name == "message-box") {
         const auto& boxes = platform::headless::MessageBoxes();
