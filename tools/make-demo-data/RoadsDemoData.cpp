@@ -335,10 +335,11 @@ bool WriteSaves(const DemoFolder& demo) {
     road.Party(1).Flags(0x02).MagicSlot(-1);
     road.Party(1).Item(4).Name("ＳＴＯＮＥ　ＦＬＥＳＨ").SlotType(3).RaceMask(15).Spell(34, 149, 165, 0, 8);
     // The hall: a leader of INT 20 and 99 MP, and behind her アラン with INT 10 and 50 MP, who
-    // takes the last book when she has turned to stone (and fallen at the next map load).
+    // takes the last book when she has turned to stone (and fallen at the next map load), and
+    // whose sword skill sends a blow of its own.
     datakit::SaveFile hall = FieldSave(kHallMap, 2 * kHallWidth - 40);
     hall.Party(0).Stat(1, 20).Mp(99).MaxMp(99).MagicSlot(0);
-    hall.Party(1).Stat(1, 10).Mp(50).MaxMp(50).MagicSlot(-1);
+    hall.Party(1).Stat(1, 10).Mp(50).MaxMp(50).MagicSlot(-1).Flags(0x40);  // ソニック
     std::string error;
     for (const auto& [slot, save] : {std::pair{kRoadSlot, &road}, {kHallSlot, &hall}}) {
         if (!save->WriteSlot(demo.folder, slot, &error)) {
