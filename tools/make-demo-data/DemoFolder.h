@@ -40,4 +40,4 @@ bool AddWizardDemoData(DemoFolder& demo);  // a saved visitor for the wizard, th
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save
-bool AddRoadsDemoData(DemoFolder& demo);  // SCEN014: herb, trap, guest, the 35 spell kinds; slots 8, 9
+bool AddRoadsDemoData(DemoFolder& demo);  // SCEN014: herbs, traps, a guest, every spell kind, scene kinds; slots 8, 9

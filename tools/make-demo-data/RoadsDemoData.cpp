@@ -209,6 +209,12 @@ datakit::MapMemberSpec RoadMap() {
     return spec;
 }
 
+std::string SceneMapName(int kind) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SCENE%02d.MAP", kind);
+    return name;
+}
+
 // The hall's initial script hands the leader the book the counter (flag word 21) names; a step
 // up on the leader's place counts on and loads the hall again, with fresh dummies.
 std::string HallScript() {
@@ -265,8 +271,29 @@ datakit::MapMemberSpec HallMap() {
         dummy.actorFlags = 0x1000;  // a monster
         spec.objects.push_back(dummy);
     }
+    spec.doors.push_back(GroundDoor(2 * kHallWidth - 4, SceneMapName(1), 4));
     spec.script = script.main;
     spec.messages = script.message;
+    spec.idleEntry = script.mainLabels.at("idle");
+    return spec;
+}
+
+// East of the hall a tour of the back layer's scene kinds 1..13, a map each (the row base of
+// kinds 4, 7 and 9 in their variant byte); each map's idle script takes the party on after a few
+// seconds, and the last one home to the town.
+constexpr int kSceneKinds = 13;
+constexpr uint8_t kSceneVariants[kSceneKinds + 1] = {2, 2, 1, 2, 2, 2, 2, 10, 2, 20, 2, 2, 2, 2};
+
+datakit::MapMemberSpec SceneMap(int kind) {
+    datakit::MapMemberSpec spec;
+    spec.area = DemoArea(kHallWidth);
+    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
+    spec.area.sceneKind = static_cast<uint8_t>(kind);
+    spec.area.sceneVariant = kSceneVariants[kind];
+    const std::string next = kind < kSceneKinds ? SceneMapName(kind + 1) : "TOWN";
+    const datakit::AssembledScript script =
+        Assemble(".main\nstart:\n    End\nidle:\n    Wait 90\n    GotoMap 4, 27, \"" + next + "\"\n    End\n");
+    spec.script = script.main;
     spec.idleEntry = script.mainLabels.at("idle");
     return spec;
 }
@@ -301,6 +328,7 @@ std::vector<datakit::ArchiveMember> Scenario() {
     add("SCENINIT.SIN", datakit::ScenInitFile(init));
     add(kRoadMap, datakit::MapMemberFile(RoadMap()));
     add(kHallMap, datakit::MapMemberFile(HallMap()));
+    for (int kind = 1; kind <= kSceneKinds; ++kind) add(SceneMapName(kind), datakit::MapMemberFile(SceneMap(kind)));
     add(kFrontMapName, FrontMap());
     add(kPatterns, Patterns());
     // The guest's sprites: the first character file of the town's.
