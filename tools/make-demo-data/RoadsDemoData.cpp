@@ -6,7 +6,7 @@
 // hall, has four training dummies, the last a magical being: a step up on the leader's place
 // hands the leader the next spell book, one of each of the 35 spell kinds and then eleven more
 // for the effects those leave out, and lays the hall out afresh; slot 8 stands in the hall with
-// the first book in hand.
+// the first book in hand. East of the hall a map of each back-layer scene kind leads home.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
