@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/GameGlobals.h"
+#include "engine/Settings.h"
 #include "field/Actor.h"
 #include "field/FieldWindows.h"
 #include "field/ObjectBank.h"
@@ -54,6 +55,8 @@ const GameValueName kValues[] = {
     {"item", true, kPartySize * kItemSlots, "item slot N % 6 of party member N / 6: its name, - when empty"},
     {"message-box", false, 0, "the text of the last message box the game showed, - when none"},
     {"save-slot", true, kSaveSlots, "the saved game on disk in a slot: date,kind (- when none)"},
+    {"run-type", false, 0, "the RunType setting: the pair of walking and dashing speeds"},
+    {"status-style", false, 0, "the StatusStyle setting: the field's status panel layout"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -141,6 +144,8 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         return boxes.empty() ? "-" : boxes.back().text;
     }
     if (name == "save-slot") return SavedSlot(index);
+    if (name == "run-type") return std::to_string(RunType);
+    if (name == "status-style") return std::to_string(StatusStyle);
     return "";
 }
 
