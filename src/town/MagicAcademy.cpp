@@ -182,7 +182,30 @@ void TellEffect(uint32_t spell) {
     SpellPrompt(true, 2);
 }
 
+// The spell's name, then the planets it is made of as page 0.
+void TellComposition(uint32_t spell) {
+    TalkLines().Sjis(SpellNameSjis(spell), kAttrHeading, 0, 0).Text("の魔法は…", kAttrNormal, 0, 1).Show();
+    TalkLines planets;
+    planets.Text("火水木月太金土", kAttrNormal, 0, 0);
+    for (uint32_t k = 0; k < kPlanetCount; ++k) {
+        planets.Text((spell >> k) & 1 ? "○" : "　", kAttrHeading, static_cast<int32_t>(k), 1);
+    }
+    planets.Text("で構成されています。", kAttrNormal, 0, 2).SetPage(0);
+}
+
+// No order of planets the wizard can add makes this spell: there is no example to sell, and the
+// academy says so for nothing.
+void TellNoExample(uint32_t spell) {
+    TellComposition(spell);
+    PageLines(1, "残念ながら、この魔法を作る", "方法は知られていません。");
+    SpellPrompt(true, 2);
+}
+
 void QuoteExample(uint32_t spell) {
+    if (SpellMakingOrder(spell).empty()) {
+        TellNoExample(spell);
+        return;
+    }
     uint32_t planets = 0;
     for (uint32_t k = 0; k < kPlanetCount; ++k) planets += (spell >> k) & 1;
     QuotedPrice = BuyingPrice(int64_t{planets} * kExamplePerPlanet, modifier);
@@ -260,13 +283,7 @@ void Cast(CharacterRecord& visitor) {
 
 void ShowExample(uint32_t spell) {
     PlaySe(kSeYes, false);
-    TalkLines().Sjis(SpellNameSjis(spell), kAttrHeading, 0, 0).Text("の魔法は…", kAttrNormal, 0, 1).Show();
-    TalkLines planets;
-    planets.Text("火水木月太金土", kAttrNormal, 0, 0);
-    for (uint32_t k = 0; k < kPlanetCount; ++k) {
-        planets.Text((spell >> k) & 1 ? "○" : "　", kAttrHeading, static_cast<int32_t>(k), 1);
-    }
-    planets.Text("で構成されています。", kAttrNormal, 0, 2).SetPage(0);
+    TellComposition(spell);
     const std::string order = SpellMakingOrder(spell);
     TalkLines()
         .Text("作成の一例は", kAttrNormal, 0, 0)

@@ -86,6 +86,8 @@ void JoinParty() {
     MarkWindowForRedraw(kWindowCharacters, 16);
     OpenCharacterList(kListJoinable, true, false);
     ShrinkListWindow(kWindowCharacters);
+    // The rows below move up under the cursor: the panel shows whoever stands there now.
+    panelRow = -1;
     MarkWindowForRedraw(kWindowParty, 0);
     if (Saved.partyCount == kPartySize) Close(kWindowCharacters);
 }

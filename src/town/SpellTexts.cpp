@@ -1,16 +1,10 @@
 #include "town/SpellTexts.h"
 
-#include <array>
 #include <cstring>
-#include <queue>
-#include <vector>
+#include <iterator>
 
 #include "gamedata/Bargain.h"
 #include "gamedata/ItemMagic.h"
-#include "town/WizardHouse.h"
-
-const char* const kUnwrittenSpellEffect = "（この魔法の説明は未記入）";
-const char* const kUnwrittenMakingOrder = "（未記入）";
 
 namespace {
 
@@ -25,74 +19,148 @@ constexpr uint32_t kValues[kSpellNumbers] = {
     400,  3000, 400,  10000, 3000, 1500, 500,  5000, 3500, 2000, 6000, 5000, 6000, 5000, 5000, 10000,
 };
 
-// The effect lines and making orders the game's texts give.
-struct KnownText {
+// What the academy tells of each spell, one row per spell by number (the planets it holds): the
+// effect line, and one order in which the planets added at the wizard's house make the spell
+// from a blank item. An effect line says what the spell does (its class, the monsters or
+// elements it works on) and how strongly, by its casting value: the cheap ones are "small", the
+// dearest ones the strongest of their kind. Where the game's own texts give an order it is
+// used; otherwise the order is the shortest the planets' mixing allows. No order of nine planets
+// or fewer makes ＳＬＥＥＰ (水, 木 and 金 together): its order is empty.
+struct SpellText {
     uint32_t spell;
     const char* effect;
     const char* order;
 };
-constexpr KnownText kKnown[] = {
-    {3, "小さな嵐を発生させる", "火水"},
-    {5, "霊のモンスターを追い払う", "木火"},
-    {20, "ＨＰの回復を行う", "木太"},
-    {21, "年齢を１歳若返らせる", "木太火"},
-    {52, "死者を復活させる", "木金太"},
-    {127, "最大の破壊力を持つ", "太太太土水木水"},
+constexpr SpellText kSpellTexts[] = {
+    {3, "小さな嵐を発生させる", "火水"},  // ＳＴＯＲＭ
+    {5, "霊のモンスターを追い払う", "木火"},  // ＴＵＲＮ　ＵＮＤＥＡＤ
+    {6, "砂嵐で敵の目をふさぐ", "水木"},  // ＳＡＮＤ　ＳＴＯＲＭ
+    {7, "炎の嵐を巻き起こす", "水木水"},  // ＦＩＲＥ　ＳＴＯＲＭ
+    {9, "鋭い針を敵に放つ", "火月"},  // ＮＥＥＤＬＥ
+    {10, "霧で敵の攻撃を封じる", "月水"},  // ＦＯＧ　ＢＡＮＫ
+    {11, "聖なる炎で敵を焼く", "火月水"},  // ＳＡＩＮＴ　ＦＩＲＥ
+    {12, "魔のモンスターを打ち消す", "木月"},  // ＡＮＴＩ－ＭＡＧＩＣ
+    {13, "燃えさかる炎を放つ", "木火月"},  // ＢＬＡＺＥ
+    {14, "聖水で邪悪な者を退ける", "月水木"},  // ＨＯＬＹ　ＷＡＴＥＲ
+    {15, "敵を軽く押しつぶす", "月水木水"},  // ＣＲＵＳＨ　ＤＯＷＮ
+    {17, "炎を放って敵を焼く", "太火"},  // ＦＬＡＭＥ
+    {18, "毒の気を噴き出させる", "水太"},  // ＧＡＳ　ＳＰＯＵＴ
+    {19, "炎のブーメランを放つ", "火火水太"},  // Ｆ．ＢＯＯＭＥＲＡＮＧ
+    {20, "ＨＰの回復を行う", "木太"},  // ＨＥＡＬ
+    {21, "年齢を１歳若返らせる", "木太火"},  // ＲＥＪＵＶＥＮＡＴＥ
+    {22, "敵の心臓を止める", "水木太"},  // ＰＵＬＳＥ　ＳＴＯＰ
+    {23, "敵を気絶させる", "水木水水太"},  // ＳＷＯＯＮ
+    {24, "魔法の盾で敵を防ぐ", "太月"},  // ＳＨＩＥＬＤ
+    {25, "敵を根こそぎ打ち払う", "太火月"},  // ＥＲＡＤＩＣＡＴＩＯＮ
+    {26, "小さな炎の狐を放つ", "水水太月"},  // ＦＩＲＥ　ＦＯＸ
+    {27, "敵を狂わせる", "火火水水太月"},  // ＧＯ　ＭＡＤ
+    {28, "敵の魔法をはね返す", "木太月"},  // ＴＵＲＮ　ＳＰＥＬＬ
+    {29, "最大ＨＰを倍に増やす", "木太火月"},  // ＡＤＤ　ＴＯ　ＬＩＦＥ
+    {30, "氷の壁で身を守る", "火太水木"},  // ＩＣＥ　ＷＡＬＬ
+    {31, "雷を敵に落とす", "火火火太水木"},  // ＴＨＵＮＤＥＲ
+    {33, "火花を敵に飛ばす", "火金"},  // ＳＰＡＲＫＳ
+    {34, "敵の心を静める", "太水"},  // ＰＥＡＣＥ
+    {35, "敵の記憶を失わせる", "火金水"},  // ＬＯＳＴ　ＭＥＭＯＲＹ
+    {36, "敵を天高く吹き上げる", "木金"},  // ＡＳＣＥＮＳＩＯＮ
+    {37, "敵に催眠をかける", "木火金"},  // ＨＹＰＮＯＴＩＺＥ
+    {38, "敵を眠らせる", ""},  // ＳＬＥＥＰ
+    {39, "光の十字で敵を討つ", "水木太水"},  // ＬＩＧＨＴ　ＣＲＯＳＳ
+    {40, "稲妻を敵に放つ", "月金"},  // ＬＩＧＨＴＮＩＮＧ
+    {41, "星の力の波を放つ", "火月金"},  // ＡＳＴＲＡＬ　ＷＡＶＥ
+    {42, "小さな鉄の弾を撃ち出す", "月金水"},  // ＩＲＯＮ　ＢＵＬＬＥＴ
+    {43, "敵を炎で包み込む", "火月金水"},  // ＩＧＮＩＳＩＯＮ
+    {44, "仲間の体を透明にする", "木月金"},  // ＣＨＡＮＧＥ　ＡＩＲ
+    {45, "魔法生物をすべて消し去る", "木火月金"},  // ＤＩＳＰＥＬ
+    {46, "小さな炎をはじけさせる", "月太水木"},  // ＦＬＡＭＥ　ＢＵＲＳＴ
+    {47, "敵を深い催眠にかける", "火太水木水"},  // Ｄ－ＨＹＰＮＯＴＩＺＥ
+    {48, "体の毒を消し去る", "月太"},  // ＣＵＲＥ
+    {49, "敵の目をくらませる", "火火月太"},  // ＢＬＩＮＤ
+    {50, "冒険を終えて町へ帰る", "火太水"},  // ＥＸＩＴ
+    {51, "隕石を敵に降らせる", "火火太水"},  // ＭＥＴＥＯＲ
+    {52, "死者を復活させる", "木金太"},  // ＲＥＳＵＲＲＥＣＴ
+    {53, "太陽の光線を放つ", "火太木水"},  // ＳＵＮ　ＲＡＹ
+    {54, "敵の攻撃力をすべて奪う", "月水木太"},  // ＩＮＶＩＮＣＩＢＬＥ
+    {55, "敵を芯まで凍りつかせる", "火水太木水"},  // ＤＥＧ－ＦＲＥＥＺＥ
+    {56, "悪霊を祓い清める", "水月太"},  // ＥＸＯＣＩＳＭ
+    {57, "鉄砲水で敵を押し流す", "火火水月太"},  // ＦＬＡＳＨ　ＦＬＯＯＤ
+    {58, "見えない手で敵を打つ", "火太月水"},  // ＡＩＲ－ＨＡＮＤ
+    {59, "火花を四方に散らす", "火火太月水"},  // ＦＩＲＥＷＯＲＫＳ
+    {60, "守りの光で敵を防ぐ", "水木月太"},  // ＰＲＯＴＥＣＴ
+    {61, "見える敵すべてに死を放つ", "火月太木水"},  // ＤＥＧ－ＤＥＡＴＨ
+    {62, "小さな爆弾を投げつける", "火月太水木"},  // ＢＯＭＢＡＲＤ
+    {63, "神の雷を敵に落とす", "火月水太木水"},  // ＧＯＤ　ＴＨＵＮＤＥＲ
+    {65, "毒で敵を弱らせる", "火土"},  // ＰＯＩＳＯＮ
+    {66, "敵を混乱させる", "水土"},  // ＣＯＮＦＵＳＩＯＮ
+    {67, "敵の動きを長く封じる", "火水土"},  // ＮＥＧＡＴＥ
+    {68, "敵をおびえさせ逃がす", "土木"},  // ＳＣＡＲＥ
+    {69, "星の刃で敵を斬る", "土木水"},  // ＳＴＡＲ　ＢＬＡＤＥ
+    {70, "空気の刃で敵を切り裂く", "水土木"},  // ＡＩＲ　ＳＬＡＳＨ
+    {71, "酸の雨を敵に浴びせる", "水土木水"},  // ＡＣＩＤ　ＳＴＯＲＭ
+    {72, "激流で敵を押し流す", "月土"},  // ＤＥＬＵＧＥ
+    {73, "敵を臆病にさせる", "火月土"},  // ＴＩＭＩＤＩＴＹ
+    {74, "敵の体を腐食させる", "月水土"},  // ＣＯＲＲＯＳＩＯＮ
+    {75, "ＨＰを少しだけ回復する", "火月水土"},  // ＧＩＶＥ　ＶＩＧＯＲ
+    {76, "触れた敵を石に変える", "月土木"},  // ＳＴＯＮＥ　ＴＯＵＣＨ
+    {77, "敵に小さな苦痛を与える", "月土木水"},  // ＡＮＧＵＩＳＨ
+    {78, "凍てつく疾風を起こす", "月水土木"},  // ＣＯＬＤ　ＧＡＬＥ
+    {79, "小さな雷を落とす", "月水土木水"},  // Ｓ．ＴＨＵＮＤＥＲ
+    {80, "鎖で敵をおとなしくさせる", "太土"},  // ＣＨＡＩＮ
+    {81, "見える敵を凍りつかせる", "月太土"},  // ＦＲＥＥＺＥ
+    {82, "風のモンスターを鎮める", "水太土"},  // ＳＴＩＬＬ　ＡＩＲ
+    {83, "敵の体を分解する", "火太水土"},  // ＲＥＳＯＬＵＴＩＯＮ
+    {84, "小さな星の光を放つ", "太土木"},  // ＳＴＡＲ　ＦＬＡＲＥ
+    {85, "激しい爆発を起こす", "月太土金"},  // ＥＸＰＬＯＳＩＯＮ
+    {86, "小さな竜巻を起こす", "水太土木"},  // ＴＯＲＮＡＤＯ
+    {87, "凄まじい業火で敵を焼く", "火火太水土木"},  // ＤＥＧ－ＦＩＲＥ
+    {88, "水のモンスターを鎮める", "太月土"},  // ＳＴＩＬＬ　ＷＡＴＥＲ
+    {89, "炎の壁で身を守る", "水月太土"},  // ＦＩＲＥ　ＷＡＬＬ
+    {90, "結界を張り敵を防ぐ", "水水太月土"},  // ＢＡＲＲＩＥＲ
+    {91, "触れた敵に死を与える", "火太月水土"},  // ＴＯＵＣＨ　ＤＥＡＴＨ
+    {92, "光で敵の体を貫く", "月土太木"},  // Ｘ－ＲＡＹ
+    {93, "続けざまに爆発を起こす", "水月太土金"},  // Ｓ．ＥＸＰＬＯＳＩＯＮ
+    {94, "敵の体を激しく腐食させる", "火太土水木"},  // Ｄ－ＣＯＲＲＯＳＩＯＮ
+    {95, "水のモンスターを消し去る", "火火火太土水木"},  // ＤＥＳＴＲＯＹ　Ｗ．
+    {96, "敵の息を詰まらせる", "土金"},  // ＳＵＦＦＯＣＡＴＥ
+    {97, "幻で敵を惑わせる", "火土金"},  // ＩＬＬＵＳＩＯＮ
+    {98, "火のモンスターを鎮める", "太土水"},  // ＳＴＩＬＬ　ＦＩＲＥ
+    {99, "仲間のＨＰを半分にする", "火土金水"},  // ＲＥＤＵＳＥ　ＬＩＦＥ
+    {100, "呪文で敵を縛りつける", "土木金"},  // ＳＰＥＬＬ　ＢＯＵＮＤ
+    {101, "音の衝撃波を放つ", "太土木水"},  // ＳＵＰＥＲＳＯＮＩＣ
+    {102, "敵の生命力を奪い取る", "火月太水水木火"},  // ＡＢＳＯＲＢ
+    {103, "猛毒で敵の体を冒す", "水太土木水"},  // ＤＥＧ－ＰＯＩＳＯＮ
+    {104, "霊のモンスターを縛る", "月土金"},  // Ｓ．ＣＨＡＩＮ
+    {105, "自らの体を石像に変える", "火月土金"},  // ＣＨＡＮＧＥ　ＩＤＯＬ
+    {106, "星の炎で敵を焼く", "月土金水"},  // ＡＳＴＲＡＬ　ＦＩＲＥ
+    {107, "激しい爆風の刃を放つ", "火月土金水"},  // ＢＬＡＳＴ　ＢＬＡＤＥ
+    {108, "敵の気力を弱める", "月土木金"},  // ＧＲＩＴ　ＷＥＡＫＥＮ
+    {109, "最強の雷を敵に落とす", "月土木水金"},  // ＤＥＧ－ＴＨＵＮＤＥＲ
+    {110, "敵を吸い込んで消し去る", "月土太水木"},  // ＳＵＣＴＩＯＮ
+    {111, "疾風で敵を吹き飛ばす", "火太土水木水"},  // ＪＥＴ　ＳＴＯＲＭ
+    {112, "敵を老いさせ弱らせる", "月土太"},  // ＳＥＮＩＬＩＴＹ
+    {113, "凍った体を元に戻す", "月金太土"},  // ＭＥＬＴ
+    {114, "無数の針を敵に放つ", "火太土水"},  // ＤＥＧ－ＮＥＥＤＬＥ
+    {115, "神の怒りで敵を打ち砕く", "火火太土水"},  // ＩＮＤＩＧＮＡＴＩＯＮ
+    {116, "石になった体を元に戻す", "月土木太"},  // ＳＴＯＮＥ　ＦＬＥＳＨ
+    {117, "岩の雨を降らせる", "火太土木水"},  // ＲＯＣＫ　ＲＡＩＮ
+    {118, "敵の動きを遅くする", "月水土木太"},  // ＳＬＯＷ
+    {119, "地のモンスターを消し去る", "火水太土木水"},  // ＤＥＳＴＲＯＹ　Ｅ．
+    {120, "敵の戦意を失わせる", "水月土太"},  // ＬＯＳＴ　ＭＯＲＡＬＥ
+    {121, "敵に死をもたらす", "水月金太土"},  // ＤＥＡＴＨ
+    {122, "凄まじい洪水で押し流す", "火太月土水"},  // ＤＥＧ－ＤＥＬＵＧＥ
+    {123, "霊のモンスターを消し去る", "火火太月土水"},  // ＤＥＳＴＲＯＹ　Ｓ．
+    {124, "燃える油で辺りを焼き払う", "水月土木太"},  // ＮＡＰＡＬＭ
+    {125, "火のモンスターを消し去る", "火月土太木水"},  // ＤＥＳＴＲＯＹ　Ｆ．
+    {126, "風のモンスターを消し去る", "火月土太水木"},  // ＤＥＳＴＲＯＹ　Ａ．
+    {127, "最大の破壊力を持つ", "太太太土水木水"},  // ＮＯＩＬＡ－ＴＥＭ
 };
 
-const char* const kPlanetLetters[kPlanetCount] = {"火", "水", "木", "月", "太", "金", "土"};
 const char* const kKindTexts[4] = {"攻撃魔法です。", "防御魔法です。", "治癒魔法です。", "変換魔法です。"};
 
-const KnownText* Known(uint32_t spell) {
-    for (const KnownText& known : kKnown) {
-        if (known.spell == spell) return &known;
+const SpellText* TextOf(uint32_t spell) {
+    for (const SpellText& text : kSpellTexts) {
+        if (text.spell == spell) return &text;
     }
     return nullptr;
-}
-
-uint32_t PatternOf(const std::array<uint8_t, kPlanetCount>& draft) {
-    uint32_t pattern = 0;
-    for (uint32_t k = 0; k < kPlanetCount; ++k) pattern |= draft[k] != 0 ? 1u << k : 0;
-    return pattern;
-}
-
-// A breadth-first walk over the drafts the planets make from a blank item, once: the first
-// draft reached with each pattern gives that spell's shortest order.
-const std::array<std::string, kSpellNumbers>& ShortestOrders() {
-    static std::array<std::string, kSpellNumbers> orders;
-    static bool made = false;
-    if (made) return orders;
-    made = true;
-    constexpr uint32_t kMostPlanets = 9;
-    struct State {
-        std::array<uint8_t, kPlanetCount> draft;
-        std::string order;
-    };
-    auto key = [](const std::array<uint8_t, kPlanetCount>& d) {
-        uint32_t k = 0;
-        for (uint8_t v : d) k = k * 6 + v;
-        return k;
-    };
-    std::vector<bool> seen(6 * 6 * 6 * 6 * 6 * 6 * 6, false);
-    std::queue<State> open;
-    open.push(State{{}, ""});
-    seen[0] = true;
-    while (!open.empty()) {
-        const State state = open.front();
-        open.pop();
-        if (state.order.size() / 3 >= kMostPlanets) continue;  // three UTF-8 bytes a letter
-        for (uint32_t p = 0; p < kPlanetCount; ++p) {
-            State next{state.draft, state.order + kPlanetLetters[p]};
-            AddPlanet(next.draft.data(), p);
-            const uint32_t k = key(next.draft);
-            if (seen[k]) continue;
-            seen[k] = true;
-            std::string& order = orders[PatternOf(next.draft)];
-            if (order.empty()) order = next.order;
-            open.push(next);
-        }
-    }
-    return orders;
 }
 
 }  // namespace
@@ -109,9 +177,8 @@ SpellKind SpellKindOf(uint32_t spell) {
 }
 
 const char* SpellEffectText(uint32_t spell) {
-    if (SpellKindOf(spell) == kNoSpell) return nullptr;
-    const KnownText* known = Known(spell);
-    return known != nullptr ? known->effect : kUnwrittenSpellEffect;
+    const SpellText* text = SpellKindOf(spell) != kNoSpell ? TextOf(spell) : nullptr;
+    return text != nullptr ? text->effect : nullptr;
 }
 
 const char* SpellKindText(uint32_t spell) {
@@ -120,12 +187,11 @@ const char* SpellKindText(uint32_t spell) {
 }
 
 std::string SpellMakingOrder(uint32_t spell) {
-    if (SpellKindOf(spell) == kNoSpell) return "";
-    const KnownText* known = Known(spell);
-    if (known != nullptr) return known->order;
-    const std::string& shortest = ShortestOrders()[spell];
-    return shortest.empty() ? kUnwrittenMakingOrder : shortest;
+    const SpellText* text = SpellKindOf(spell) != kNoSpell ? TextOf(spell) : nullptr;
+    return text != nullptr ? text->order : "";
 }
+
+uint32_t SpellTextCount() { return static_cast<uint32_t>(std::size(kSpellTexts)); }
 
 std::string SpellNameSjis(uint32_t spell) {
     const char* name = ItemMagicTable()[spell % kSpellNumbers].name;

@@ -8,19 +8,17 @@ constexpr uint32_t kSpellNumbers = 128;
 
 enum SpellKind : uint32_t { kAttackSpell = 0, kDefenceSpell = 1, kHealingSpell = 2, kChangeSpell = 3, kNoSpell = 4 };
 
-// The effect line, UTF-8. Spells whose own text has not been written yet share one placeholder
-// line (kUnwrittenSpellEffect); null for numbers without a spell.
-extern const char* const kUnwrittenSpellEffect;
+// The effect line, UTF-8; null for numbers without a spell.
 const char* SpellEffectText(uint32_t spell);
+// The number of spells the academy has texts for (one row each).
+uint32_t SpellTextCount();
 // Which academy list the spell is in; kNoSpell for none.
 SpellKind SpellKindOf(uint32_t spell);
 // "攻撃魔法です。" and the like, UTF-8; null for no spell.
 const char* SpellKindText(uint32_t spell);
-// One order in which the planets added at the wizard's house make the spell, as planet letters
-// (UTF-8): the game's own where it is known, otherwise the shortest order the planets' mixing
-// allows from a blank item. A spell no order makes from a blank item (ＳＬＥＥＰ, 38) gets the
-// placeholder kUnwrittenMakingOrder. Empty for numbers without a spell.
-extern const char* const kUnwrittenMakingOrder;
+// One order in which the planets added at the wizard's house make the spell from a blank item,
+// as planet letters (UTF-8). Empty for a spell that no order of nine planets or fewer makes
+// (ＳＬＥＥＰ), and for numbers without a spell.
 std::string SpellMakingOrder(uint32_t spell);
 // The spell's name in Shift-JIS without the full-width spaces that pad it.
 std::string SpellNameSjis(uint32_t spell);

@@ -115,7 +115,7 @@ void DeadChosen(int32_t value) {
         SayAnythingElse(false, 0);
         return;
     }
-    if (value < 0 || static_cast<uint32_t>(value) >= CharacterListCount || DeadListIndex[value] >= kRosterSize) return;
+    if (value < 0 || static_cast<uint32_t>(value) >= DeadListCount || DeadListIndex[value] >= kRosterSize) return;
     RevivalTarget = DeadListIndex[value];
     const CharacterRecord& dead = Saved.roster[RevivalTarget];
     if (!dead.Dead()) return;

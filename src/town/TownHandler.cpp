@@ -125,6 +125,9 @@ bool LeaveFacility() {
     PictureZoom |= kZoomOutRunning;
     CloseWindow(top);
     CurrentFacility = kNoFacility;
+    // The visit may have brought a character back or lost one for good (everybody after it
+    // moves up a place): the town's list below must name whoever its rows now choose.
+    RefreshCharacterList();
     return true;
 }
 

@@ -16,6 +16,7 @@
 uint32_t CharacterListIndex[kRosterSize] = {};
 uint32_t DeadListIndex[kRosterSize] = {};
 uint32_t CharacterListCount = 0;
+uint32_t DeadListCount = 0;
 uint32_t ListRowValue[kListRows] = {};
 uint32_t MixRowCount = 0;
 uint32_t ListPage = 0;
@@ -30,6 +31,9 @@ constexpr uint32_t kCategoryFallback = 7;
 constexpr uint8_t kMedicineType = 3;
 constexpr uint32_t kHerbMixRows = 8;
 constexpr uint32_t kGoodsRows = 9;
+constexpr int32_t kCellPixels = 16;
+
+uint32_t characterListFilter = kListAlive;  // the filter window 1 was last built with
 
 uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }
 
@@ -97,7 +101,9 @@ void SetNameRow(MenuItem& row, const uint16_t name[kNameGlyphs], uint32_t attr, 
 }
 
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
-    CharacterListCount = 0;
+    uint32_t& count = deadList ? DeadListCount : CharacterListCount;
+    count = 0;
+    if (!deadList) characterListFilter = filter;
     if (RosterCount() == 0 && !buildOnly) {
         return 0;
     }
@@ -118,7 +124,7 @@ uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
         list[n + 1 + r].glyph[0] = StateMark(rows[r]);
     }
     SetCode(id, 2 * n + 1, MenuCode::End, 0, 0, 0, kValueNone);
-    CharacterListCount = n;
+    count = n;
     if (buildOnly || n == 0) {
         return n;
     }
@@ -129,6 +135,22 @@ uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList) {
 }
 
 uint32_t LastCharacterListCount() { return CharacterListCount; }
+
+void RefreshCharacterList() {
+    bool open = false;
+    for (uint32_t i = 0; i < WindowStackDepth; ++i) open = open || WindowStack[i] == kWindowCharacters;
+    if (!open) return;
+    WindowRecord& list = Windows[kWindowCharacters];
+    const uint32_t before = list.height;
+    const uint32_t n = OpenCharacterList(characterListFilter, true, false);
+    list.height = n + 1;
+    list.rows = n + 1;
+    list.flags = static_cast<uint16_t>((list.flags & ~kWindowStepMask) | ((n + 1) & kWindowStepMask));
+    if (list.currentValue > n) list.currentValue = 0;
+    // A shorter list leaves its old rows to be wiped by the redraw below it.
+    const int32_t gone = before > list.height ? static_cast<int32_t>(before - list.height) : 0;
+    MarkWindowForRedraw(kWindowCharacters, gone * kCellPixels);
+}
 
 void SetItemRowGlyphs(MenuItem& row, const ItemRecord& item) {
     uint16_t name[kMenuItemGlyphs];

@@ -9,10 +9,12 @@
 #include "ui/MenuItem.h"
 
 // Roster indices of the rows of the last character list and of the last dead list, and the
-// number of characters the last list held.
+// number of characters each held. The counts are kept apart: a facility builds its dead list
+// while the town's character list stays open below it, and that list must still take its rows.
 extern uint32_t CharacterListIndex[kRosterSize];
 extern uint32_t DeadListIndex[kRosterSize];
 extern uint32_t CharacterListCount;
+extern uint32_t DeadListCount;
 
 // The herb-mix, medicine and academy lists: the value behind each row, the rows of mixtures,
 // the page shown and the last page (shared with the luxury goods), and the item slot of each
@@ -46,6 +48,10 @@ uint32_t ListCharacters(uint32_t filter, bool second);
 uint32_t OpenCharacterList(uint32_t filter, bool buildOnly, bool deadList);
 // The number of characters the last character list held.
 uint32_t LastCharacterListCount();
+// Builds the open character list (window 1) again from the roster as it is now, with the filter
+// it was last built with, and fits its window to the new rows: a facility visit can bring a
+// character back or lose one for good while the list waits below it. Nothing when it is not open.
+void RefreshCharacterList();
 
 // An item row: the category icon and the name, always 12 cells, then the end mark.
 void SetItemRowGlyphs(MenuItem& row, const ItemRecord& item);

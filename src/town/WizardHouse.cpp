@@ -84,8 +84,9 @@ void ChooseItemPrompt(bool asPage) {
     else SayLines(first, second);
 }
 
-void AskWhomToRevive(bool asPage, uint32_t page) {
-    const char* second = asPage && KeeperFrame == 2 ? "呼び戻しますか？" : "呼び戻しましょうか？";
+// The evil visitor's curt question answers a declined quote only.
+void AskWhomToRevive(bool asPage, uint32_t page, bool declined = false) {
+    const char* second = declined && KeeperFrame == 2 ? "呼び戻しますか？" : "呼び戻しましょうか？";
     if (asPage) PageLines(page, "どなたを死の国から", second);
     else SayLines("どなたを死の国から", second);
 }
@@ -350,7 +351,7 @@ void AskRevivalOf(int32_t row) {
         SayAnythingElse(false, 0);
         return;
     }
-    if (row < 0 || static_cast<uint32_t>(row) >= kRosterSize) return;
+    if (row < 0 || static_cast<uint32_t>(row) >= DeadListCount) return;
     RevivalTarget = DeadListIndex[row];
     if (RevivalTarget >= kRosterSize || !Saved.roster[RevivalTarget].Dead()) return;
     const CharacterRecord& dead = Saved.roster[RevivalTarget];
@@ -467,7 +468,7 @@ void Declined() {
             break;
         case kRevive:
             SayTooBad(false, 0);
-            AskWhomToRevive(true, 0);
+            AskWhomToRevive(true, 0, true);
             break;
         default:
             SayLines("それはよかった。");

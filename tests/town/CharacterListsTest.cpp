@@ -75,10 +75,12 @@ TEST_F(ListsTest, TheListShowsNamesCancelAndOneStateMarkPerCharacter) {
     EXPECT_EQ(w.height, 8u);
     EXPECT_EQ(w.rows, 8u);
 
-    // The dead list answers cancel with "back"; a list built only to count opens nothing.
+    // The dead list answers cancel with "back"; a list built only to count opens nothing. It
+    // keeps its own count: the character list open below it still holds its seven.
     EXPECT_EQ(OpenCharacterList(kListDead, true, true), 2u);
     EXPECT_EQ(TownMenuList(kWindowDeadList)[2].value, kValueBack);
-    EXPECT_EQ(LastCharacterListCount(), 2u);
+    EXPECT_EQ(DeadListCount, 2u);
+    EXPECT_EQ(LastCharacterListCount(), 7u);
     EXPECT_EQ(WindowStackDepth, 2u);
     Saved.rosterCount = 0;
     EXPECT_EQ(OpenCharacterList(kListAll, false, false), 0u);

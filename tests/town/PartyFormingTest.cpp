@@ -1,6 +1,7 @@
 // Forming and dissolving the party, the level panel, the status window, deleting characters and
 // sharing the gold.
 #include "CharacterTestSupport.h"
+#include "FacilityTestSupport.h"
 #include "gamedata/Gold.h"
 #include "gamedata/SavedState.h"
 
@@ -71,6 +72,55 @@ TEST_F(PartyTest, FormingAndDissolvingAParty) {
     Choose(kAnswerYes);
     EXPECT_EQ(Saved.partyCount, 0u);
     SettleOn(kWindowMainMenu);
+}
+
+// Real town frames and the pointer: the level panel shows whoever stands under the pointer, also
+// after the one who stood there has joined and the list has moved up a row beneath it.
+class PanelTest : public FacilityTest {
+protected:
+    void PointAtRow(int32_t row) {
+        const WindowRecord& w = Windows[kWindowCharacters];
+        MouseMode = 1;
+        platform::headless::SetPointer(w.x + 24, w.y + 16 + 16 * row + 8);
+        TownFrames(4);
+    }
+    static std::string Panel() {
+        const MenuItem* panel = TownMenuList(kWindowLevelPanel);
+        return Shown(panel[1]) + "|" + Shown(panel[3]) + "|" + Shown(panel[5]);
+    }
+};
+
+TEST_F(PanelTest, AfterAJoinThePanelShowsWhoNowStandsUnderThePointer) {
+    const struct {
+        const char* kana;
+        uint32_t level, hp, mp;
+    } roster[] = {{"ア", 5, 150, 20}, {"イ", 7, 270, 40}, {"ウ", 9, 390, 60}};
+    for (const auto& r : roster) {
+        CharacterRecord& c = Add(r.kana);
+        c.level = r.level;
+        c.hp = r.hp;
+        c.mp = r.mp;
+    }
+    Until(kWindowMainMenu);
+    ClickOn(kCommandFormParty);
+    Until(kWindowCharacters);
+    PointAtRow(1);
+    const std::string second = Panel();  // イ
+    PointAtRow(0);
+    const std::string first = Panel();  // ア
+    ASSERT_NE(first, second);
+    ClickOn(0);  // ア joins; イ moves up under the pointer
+    Until(kWindowCharacters);
+    TownFrames(4);
+    ASSERT_EQ(Shown(TownMenuList(kWindowCharacters)[0]), "イ");
+    EXPECT_EQ(Panel(), second);
+    ClickOn(0);  // and イ: ウ is under the pointer now
+    Until(kWindowCharacters);
+    TownFrames(4);
+    PointAtRow(0);
+    const std::string third = Panel();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(Shown(TownMenuList(kWindowCharacters)[0]), "ウ");
 }
 
 TEST_F(PartyTest, AnOpposedAlignmentIsRefusedBeforeTraining) {

@@ -397,4 +397,43 @@ TEST_F(RevivalTest, AFailedRevivalTurnsTheBodyToAshAndAFreshDeathAlwaysSucceeds)
     EXPECT_EQ(Page(0, 0), "他にも何か");
 }
 
+// The evil visitor's curt "呼び戻しますか？" answers a declined quote only; after a revival, won
+// or lost, the wizard asks for the next one as he asks everybody.
+TEST_F(RevivalTest, TheCurtQuestionFollowsADeclineOnly) {
+    struct Case {
+        const char* name;
+        int32_t krm;
+        bool accept;
+        bool pass;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"evil, declined", -20, false, true, "呼び戻しますか？"},
+        {"evil, revived", -20, true, true, "呼び戻しましょうか？"},
+        {"evil, turned to ash", -20, true, false, "呼び戻しましょうか？"},
+        {"neutral, declined", 0, false, true, "呼び戻しましょうか？"},
+        {"good, revived", 20, true, true, "呼び戻しましょうか？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        AddDead(2, 25).stats[kStatKrm] = 0;
+        Saved.roster[0].stats[kStatKrm] = c.krm;
+        Add("ウ", kStatusDead).yearsSinceDeath = 1;  // somebody is left to ask about
+        Enter();
+        TimeForRoll(10, c.pass);
+        ClickOn(kRevive);
+        Until(kWindowDeadList);
+        ClickOn(0);
+        Until(kWindowRequest);
+        ClickOn(c.accept ? kRequestYes : kValueBack);
+        ASSERT_EQ(SubState & kSubStateMessage, kSubStateMessage);
+        const uint32_t last = MessagePageCount - 1;
+        EXPECT_EQ(Page(last, 0), "どなたを死の国から");
+        EXPECT_EQ(Page(last, 1), c.question);
+        ReadPages();
+        Until(kWindowDeadList);
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddWayBackDemoData,
     AddWizardDemoData,
+    AddMourningDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,

@@ -15,6 +15,7 @@
 #include "platform/headless/Headless.h"
 #include "script/ScenarioState.h"
 #include "sound/BgmTable.h"
+#include "town/NameEntry.h"
 #include "town/TownState.h"
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
@@ -57,6 +58,7 @@ const GameValueName kValues[] = {
     {"save-slot", true, kSaveSlots, "the saved game on disk in a slot: date,kind (- when none)"},
     {"run-type", false, 0, "the RunType setting: the pair of walking and dashing speeds"},
     {"status-style", false, 0, "the StatusStyle setting: the field's status panel layout"},
+    {"selected", false, 0, "the name of the character chosen last in a town list"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
@@ -82,6 +84,17 @@ std::string SavedSlot(uint32_t slot) {
     char text[48];
     std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u,%u", h.year, h.month, h.day, h.hour, h.minute, h.kind);
     return text;
+}
+
+// A roster member's name in UTF-8, without the full-width spaces that pad it.
+std::string NameOf(uint32_t rosterIndex) {
+    if (rosterIndex >= kRosterSize) return "";
+    char sjis[kSjisNameBytes];
+    GlyphsToSjis(sjis, Saved.roster[rosterIndex].name);
+    std::string name(sjis, strnlen(sjis, sizeof sjis));
+    while (name.size() >= 2 && name.compare(name.size() - 2, 2, "\x81\x40") == 0) name.resize(name.size() - 2);
+    std::string utf8;
+    return SjisToUtf8(name, utf8) ? utf8 : "";
 }
 
 }  // namespace
@@ -146,6 +159,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "save-slot") return SavedSlot(index);
     if (name == "run-type") return std::to_string(RunType);
     if (name == "status-style") return std::to_string(StatusStyle);
+    if (name == "selected") return NameOf(SelectedCharacter);
     return "";
 }
 
