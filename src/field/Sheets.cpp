@@ -246,6 +246,11 @@ int LoadPartySprites() {
     return 1;
 }
 
+bool GuestSlotTaken() {
+    const int slot = static_cast<int>(GuestSlot);
+    return slot < PartyCount() && !IsGuest(PartyMember(slot));
+}
+
 int ReloadPartySprites() {
     LoadChangedMemberSheets(MemberSheetSlot);
     return 1;

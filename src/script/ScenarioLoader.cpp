@@ -399,8 +399,10 @@ void ApplyStartMember(uint32_t mode, const StartFiles& files) {
         std::memcpy(&CurrentScenario.guest, init.data() + o[kSectionGuest], sizeof(CharacterRecord));
         // The guest's name always ends within its twelve codes.
         CurrentScenario.guest.name[kNameGlyphs - 1] = 0xFFFF;
-        if (GuestSlot < static_cast<uint32_t>(kPartySheetSlots) &&
-            LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)) == 1) {
+        if (GuestSlotTaken()) {
+            LogFault(LogChannel::Script, kStartMemberName, "the guest finds no place in a party of four and does not join");
+        } else if (GuestSlot < static_cast<uint32_t>(kPartySheetSlots) &&
+                   LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)) == 1) {
             std::strcpy(PartySheetNames[GuestSlot], kGuestSheetName);
         }
     }

@@ -14,15 +14,19 @@
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/ScriptAsm.h"
+#include "datakit/SheetWriter.h"
 #include "engine/DataArchive.h"
 #include "engine/GameGlobals.h"
 #include "engine/MemoryBlocks.h"
+#include "engine/Settings.h"
 #include "field/AreaParams.h"
 #include "field/FieldMap.h"
 #include "field/FieldScene.h"
 #include "field/FieldView.h"
+#include "field/Sheets.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -285,6 +289,87 @@ TEST_F(ScenarioLoaderTest, AGameSavedInTheScenarioResumesWhereItWas) {
     EXPECT_EQ(ScenarioEarned.gold, 300);
     EXPECT_EQ(ScenarioEarned.experience, 65535) << "capped";
     EXPECT_EQ(Saved.scriptFlags[3], 0x55) << "a resume keeps the flags";
+}
+
+// The walking speed comes from the settings on the first step of a start or a resume, not only
+// after the player first toggles the dash.
+TEST_F(ScenarioLoaderTest, TheSettingsChooseTheWalkingSpeedWhenAScenarioStartsOrResumes) {
+    struct Case {
+        uint8_t runType;
+        uint32_t dash;
+        uint32_t mode;
+        uint8_t row;
+    };
+    const Case cases[] = {
+        {2, 0, kStartNew, 1},    {2, 1, kStartNew, 2},    {1, 1, kStartResume, 2},
+        {2, 0, kStartResume, 1}, {0, 0, kStartResume, 0}, {0, 1, kStartNew, 1},
+    };
+    const uint8_t runType = RunType;
+    const uint32_t dash = DashFlag;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runType) + "/" + std::to_string(c.dash) + "/" + std::to_string(c.mode));
+        Saved = before_;
+        std::strcpy(Saved.mapMember, "MAP01.MAP");
+        MoveStep.speedRow = 0;
+        RunType = c.runType;
+        DashFlag = c.dash;
+        ASSERT_EQ(StartScenario(c.mode), 1u);
+        EXPECT_EQ(MoveStep.speedRow, c.row);
+    }
+    RunType = runType;
+    DashFlag = dash;
+}
+
+// A scenario that brings a guest, started by a party of four (a jump from another scenario, say):
+// the fourth member keeps its pictures for the whole scenario, and the map's script cannot add
+// the guest.
+TEST_F(ScenarioLoaderTest, AGuestFindsNoPlaceInAPartyOfFourAndTakesNoMembersPictures) {
+    // Character files whose pose 0 carries a mark of the file in pixel (1, 1).
+    auto character = [](const std::string& name, int k) {
+        datakit::Sheet sprites(64);
+        sprites.At(1, 1) = static_cast<uint8_t>(16 + k);
+        const std::vector<PaletteEntry> variants(6 * 16, PaletteEntry{});
+        return ArchiveMember{name, datakit::CharacterFile(sprites, variants)};
+    };
+    const std::vector<uint8_t> town = datakit::MakeArchive(std::vector<ArchiveMember>{
+        character("C_PLAY00.DAT", 0), character("C_PLAY01.DAT", 1), character("C_PLAY02.DAT", 2),
+        character("C_PLAY03.DAT", 3)});
+    ASSERT_TRUE(Program().Write("TOWNDAT.BIN", std::string(town.begin(), town.end())));
+    datakit::ScenInit init = StartMember();
+    CharacterRecord guest{};
+    guest.portrait = 128;
+    guest.hp = guest.maxHp = 50;
+    init.guest = std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&guest),
+                                      reinterpret_cast<const uint8_t*>(&guest) + sizeof guest);
+    Members members;
+    members.init = datakit::ScenInitFile(init);
+    datakit::MapMemberSpec first = FirstMap();
+    first.script = Assemble(".main\nstart:\n    AddGuest\n    End\nidle:\n    End\n", &first.idleEntry);
+    members.map1 = datakit::MapMemberFile(first);
+    std::vector<ArchiveMember> list = members.List();
+    list.push_back(character("P_NPC.DAT", 4));
+    Write(list);
+    Saved.partyCount = 4;
+    for (uint32_t i = 0; i < 4; ++i) {
+        Saved.party[i] = before_.party[i % 2];
+        Saved.party[i].rosterIndex = i;
+        Saved.party[i].portrait = i;
+        Saved.party[i].status = 0;
+        Saved.partyIndex[i] = static_cast<int32_t>(i);
+    }
+    testsupport::LogCapture log;
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    EXPECT_EQ(CurrentScenario.hasGuest, 1u);
+    EXPECT_TRUE(log.Mentions("party of four")) << log.All();
+    ASSERT_EQ(Saved.partyCount, 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Saved.party[i].rosterIndex, i);
+    GlobalBlock* sheets = map_->Block(FieldBlock::CharacterSheets);
+    const uint8_t* pixels = static_cast<const uint8_t*>(sheets->Lock());
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(pixels[(48 * slot + 1) * 256 + 1], 16 * (slot + 1) + slot) << "slot " << slot << " holds its member's file";
+        EXPECT_STRNE(PartySheetNames[slot], kGuestSheetName);
+    }
+    sheets->Unlock();
 }
 
 // Each damage refuses the start or the map with the running game as it was.

@@ -1,4 +1,4 @@
-// The field roads' demo scenario, SCEN014, and its two saved games. Its first map, a road, has a
+// The field roads' demo scenario, SCEN021, and its two saved games. Its first map, a road, has a
 // herb to find, a poison-gas trap, a guest who joins the party and, further east, leaves it
 // again, then a trap of stone and one of ice, a place where the road's script keeps the party as
 // it stands, a second herb and a second stone trap; slot 9 stands at the road's start with a
@@ -29,8 +29,8 @@ namespace {
 
 using namespace fielddemo;
 
-constexpr const char* kArchive = "SCEN/SCEN014.BIN";
-constexpr uint32_t kScenario = 14;
+constexpr const char* kArchive = "SCEN/SCEN021.BIN";
+constexpr uint32_t kScenario = 21;
 constexpr const char* kRoadMap = "ROAD1.MAP";
 constexpr const char* kHallMap = "HALL.MAP";
 constexpr const char* kFrontMapName = "FLDROAD.DAT";
@@ -310,7 +310,7 @@ std::vector<uint8_t> Guest() {
 
 std::vector<datakit::ArchiveMember> Scenario() {
     datakit::ScenInit init;
-    init.title = datakit::TextGlyphs("第１４話：　試練の道");
+    init.title = datakit::TextGlyphs("第２１話：　試練の道");
     init.description = datakit::DescriptionGlyphs({"薬草と罠の道を抜け、", "旅の娘を森へ送り、", "魔法の間で腕を試せ。"});
     init.startColumn = 4;
     init.startRow = kGroundRow;
@@ -346,7 +346,7 @@ datakit::SaveFile FieldSave(const char* map, int lastScrollColumn) {
     datakit::SaveFile save = datakit::SampleScenarioSave();
     save.Header(2024, 4, 5, 10, 0, kScenario + 1).ScrollPos(0).ScrollColumn(0)
         .LastScrollColumn(static_cast<uint8_t>(lastScrollColumn)).SceneKind(0).SceneFrame(0).SceneFrameLimit(0);
-    save.ScenarioArchive("SCEN014.BIN").MapMember(map).ScenarioNumber(kScenario);
+    save.ScenarioArchive("SCEN021.BIN").MapMember(map).ScenarioNumber(kScenario);
     save.Leader(0, 0);
     for (size_t i = 0; i < 10; ++i) save.FollowTrail(i, 4 - static_cast<int32_t>(i) / 2, kGroundRow, 0);
     save.Party(0).Word144(4).Word148(kGroundRow);
@@ -401,6 +401,6 @@ std::vector<uint8_t> Picture() {
 
 bool AddRoadsDemoData(DemoFolder& demo) {
     demo.ArchiveMembers(kArchive) = Scenario();
-    demo.town.push_back({"B_PIC014.DAT", Picture(), true, datakit::PackMethod::Token});
+    demo.town.push_back({"B_PIC021.DAT", Picture(), true, datakit::PackMethod::Token});
     return WriteSaves(demo);
 }
