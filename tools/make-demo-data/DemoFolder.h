@@ -37,6 +37,7 @@ bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles an
 bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games
 bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the way home
 bool AddWizardDemoData(DemoFolder& demo);  // a saved visitor for the wizard, the elder and the academy
+bool AddTownRoadsDemoData(DemoFolder& demo);  // saved rosters for the town's facilities and calendar (slots 5, 6)
 bool AddMourningDemoData(DemoFolder& demo);  // a saved roster with dead characters for the revivals
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight

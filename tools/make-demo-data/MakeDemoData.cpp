@@ -22,6 +22,7 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddWayBackDemoData,
     AddWizardDemoData,
+    AddTownRoadsDemoData,
     AddMourningDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,

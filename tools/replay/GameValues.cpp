@@ -103,11 +103,12 @@ const GameValueName* FindGameValue(const std::string& name) {
     for (const GameValueName& value : kValues) {
         if (name == value.name) return &value;
     }
-    return nullptr;
+    return FindTownValue(name);
 }
 
 std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     const std::string name = value.name;
+    if (FindTownValue(name) == &value) return ReadTownValue(value, index);
     if (name == "mode") return std::to_string(GameMode);
     if (name == "map") return Text(Saved.mapMember, sizeof Saved.mapMember);
     if (name == "scenario") return Text(Saved.scenarioArchive, sizeof Saved.scenarioArchive);
