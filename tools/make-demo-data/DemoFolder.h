@@ -42,4 +42,5 @@ bool AddMourningDemoData(DemoFolder& demo);  // a saved roster with dead charact
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save
+bool AddRoadsDemoData(DemoFolder& demo);  // SCEN021: herbs, traps, a guest, every spell kind, scene kinds; slots 8, 9
 bool AddLookoutDemoData(DemoFolder& demo);  // SCEN020: a camera target past the map's end, an open edge

@@ -27,6 +27,7 @@ const AddDemoData kParts[] = {
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddRoadsDemoData,
     AddLookoutDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
