@@ -24,7 +24,10 @@ constexpr uint32_t kDamaged = 1000;
 void Put32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void PutId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(Bytes& b, const char* id) {
+    b.resize(b.size() + 4);
+    std::memcpy(b.data() + b.size() - 4, id, 4);
+}
 Bytes Chunk(const char* id, const Bytes& body) {
     Bytes out;
     PutId(out, id);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers and warnings as errors, runs every test, then builds the
-# fuzz targets with clang and runs each briefly over its seed corpus.
+# Builds everything with the sanitizers and warnings as errors, and the players' release build
+# with warnings as errors, runs every test, then builds the fuzz targets with clang and runs each
+# briefly over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +11,11 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORAND_SANITIZE=ON \
       -DVELMORAND_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
+# The build players run (scripts/play.sh), with the benchmarks: the optimiser finds warnings that
+# the Debug build never shows, and here they are errors too.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORAND_WERROR=ON \
+      -DVELMORAND_TESTS=OFF >/dev/null
+cmake --build build/release -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -286,8 +286,10 @@ void Waves() {
     // EffectSample's built images: tag, channels, bits, rate, data length, then the pattern.
     auto built = [](uint16_t tag, uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes) {
         Bytes b;
-        for (uint16_t v : {tag, channels, bits}) b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
-        for (uint32_t v : {rate, bytes}) b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+        for (uint16_t v : {tag, channels, bits})
+            for (int k = 0; k < 2; ++k) b.push_back(uint8_t(v >> (8 * k)));
+        for (uint32_t v : {rate, bytes})
+            for (int k = 0; k < 4; ++k) b.push_back(uint8_t(v >> (8 * k)));
         for (int i = 0; i < 64; ++i) b.push_back(static_cast<uint8_t>(i * 37));
         return b;
     };

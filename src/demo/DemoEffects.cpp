@@ -8,8 +8,11 @@
 // The caller has clipped rectangle and position to the screen; the effects do no clipping.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "demo/DemoObject.h"
+#include "engine/PixelRows.h"
 
 const uint8_t DitherThreshold[4][4] = {
     {12, 4, 9, 1},
@@ -54,7 +57,10 @@ struct Pattern {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) shown[r][c] = DitherThreshold[r][c] <= j;
     }
-    bool At(int row, int column, int left) const { return shown[row & 3][(column - left) & 3]; }
+    // The cells of source row `row` for 16 columns from the rectangle's left, 0xFF where shown.
+    void RowMask(int row, uint8_t (&mask)[16]) const {
+        for (int k = 0; k < 16; ++k) mask[k] = shown[row & 3][k & 3] ? 0xFF : 0;
+    }
 };
 
 // Runs `pixel(destination, r, c)` for every pixel of the rectangle placed at (x, y).
@@ -68,23 +74,46 @@ void ForEachPixel(const Lock& dst, int x, int y, const DemoRect& src, Pixel pixe
     }
 }
 
+// Row r of a memory picture from column `left`.
+const uint8_t* ImageRow(const DemoObject& object, int r, int left) {
+    return object.image.data() + static_cast<size_t>(r) * object.width + left;
+}
+
+// Runs `rowOf(destination row, r)` for every source row of the rectangle placed at (x, y).
+template <typename Row>
+void ForEachRow(const Lock& dst, int x, int y, const DemoRect& src, Row rowOf) {
+    for (int r = src.top; r < src.bottom; ++r) rowOf(dst.At(x, y + r - src.top), r);
+}
+
+// Every row of the rectangle through the pattern: the source where a cell is shown and the
+// source pixel is not `key` (< 0: none), elsewhere the screen (fill < 0) or `fill`.
+template <typename Source>
+void PatternRows(const Lock& dst, int x, int y, const DemoRect& src, const Pattern& pattern, Source sourceRow,
+                 int key, int fill) {
+    const size_t n = static_cast<size_t>(src.right - src.left);
+    ForEachRow(dst, x, y, src, [&](uint8_t* row, int r) {
+        uint8_t mask[16];
+        pattern.RowMask(r, mask);
+        pixelrows::MaskedRow(row, sourceRow(r), n, mask, key, fill);
+    });
+}
+
 }  // namespace
 
 void DemoObject::BlitOpaque(platform::SurfaceId dst, int x, int y, const DemoRect& src) {
     if (Skip(src, x, y)) return;
     Lock out(dst);
     if (!out.Ok()) return;
-    ForEachPixel(out, x, y, src, [this](uint8_t& d, int r, int c) { d = image[static_cast<size_t>(r) * width + c]; });
+    const size_t n = static_cast<size_t>(src.right - src.left);
+    ForEachRow(out, x, y, src, [&](uint8_t* row, int r) { std::memcpy(row, ImageRow(*this, r, src.left), n); });
 }
 
 void DemoObject::BlitKeyed(platform::SurfaceId dst, int x, int y, const DemoRect& src) {
     if (Skip(src, x, y)) return;
     Lock out(dst);
     if (!out.Ok()) return;
-    ForEachPixel(out, x, y, src, [this](uint8_t& d, int r, int c) {
-        const uint8_t s = image[static_cast<size_t>(r) * width + c];
-        if (s != keyIndex) d = s;
-    });
+    const size_t n = static_cast<size_t>(src.right - src.left);
+    ForEachRow(out, x, y, src, [&](uint8_t* row, int r) { pixelrows::CopyKeyed(row, ImageRow(*this, r, src.left), n, keyIndex); });
 }
 
 void DemoObject::DitherFadeIn(platform::SurfaceId dst, int x, int y, const DemoRect& src, int level) {
@@ -95,32 +124,23 @@ void DemoObject::DitherFadeIn(platform::SurfaceId dst, int x, int y, const DemoR
     if (Skip(src, x, y)) return;
     Lock out(dst);
     if (!out.Ok()) return;
-    const Pattern pattern(level / 4);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-        d = pattern.At(r, c, src.left) ? image[static_cast<size_t>(r) * width + c] : 0;
-    });
+    PatternRows(out, x, y, src, Pattern(level / 4), [&](int r) { return ImageRow(*this, r, src.left); }, -1, 0);
 }
 
 void DemoObject::DitherFadeHigh(platform::SurfaceId dst, int x, int y, const DemoRect& src, int level) {
     if (Skip(src, x, y)) return;
     Lock out(dst);
     if (!out.Ok()) return;
-    const Pattern pattern((128 - std::min(level, kMaxLevel)) / 4);
-    const auto fill = static_cast<uint8_t>(fillIndex);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-        d = pattern.At(r, c, src.left) ? image[static_cast<size_t>(r) * width + c] : fill;
-    });
+    PatternRows(out, x, y, src, Pattern((128 - std::min(level, kMaxLevel)) / 4),
+                [&](int r) { return ImageRow(*this, r, src.left); }, -1, static_cast<uint8_t>(fillIndex));
 }
 
 void DemoObject::DitherFill(platform::SurfaceId dst, int x, int y, const DemoRect& src, int level) {
     if (Skip(src, x, y)) return;
     Lock out(dst);
     if (!out.Ok()) return;
-    const Pattern pattern(std::min(level, kDemoLevelPlain) / 4);
-    const auto fill = static_cast<uint8_t>(fillIndex);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-        if (pattern.At(r, c, src.left)) d = fill;
-    });
+    const std::vector<uint8_t> fill(static_cast<size_t>(src.right - src.left), static_cast<uint8_t>(fillIndex));
+    PatternRows(out, x, y, src, Pattern(std::min(level, kDemoLevelPlain) / 4), [&](int) { return fill.data(); }, -1, -1);
 }
 
 void DemoObject::BlitTranslucent(platform::SurfaceId dst, int x, int y, const DemoRect& src, int level) {
@@ -131,11 +151,8 @@ void DemoObject::BlitTranslucent(platform::SurfaceId dst, int x, int y, const De
     level = std::clamp(level, 0, kDemoLevelPlain);
     if (celParameter == 0 || inverseTable.size() != kInverseTableSize) {
         // Screen door: the pattern decides between picture and screen.
-        const Pattern pattern(level / 4);
-        ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-            const uint8_t s = image[static_cast<size_t>(r) * width + c];
-            if (pattern.At(r, c, src.left) && (keyed == 0 || s != keyIndex)) d = s;
-        });
+        PatternRows(out, x, y, src, Pattern(level / 4), [&](int r) { return ImageRow(*this, r, src.left); },
+                    keyed == 0 ? -1 : keyIndex, -1);
         return;
     }
     const int a = level / 4, b = 16 - a;
@@ -160,11 +177,7 @@ void DemoObject::TileDissolve(platform::SurfaceId dst, int x, int y, platform::S
     if (!out.Ok()) return;
     Lock in(tile);
     if (!in.Ok()) return;
-    const Pattern pattern(std::max(level, 0) / 4);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) {
-        const uint8_t s = *in.At(c, r);
-        if (pattern.At(r, c, src.left) && s != key) d = s;
-    });
+    PatternRows(out, x, y, src, Pattern(std::max(level, 0) / 4), [&](int r) { return in.At(src.left, r); }, key, -1);
 }
 
 void DemoObject::SurfaceDissolve(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {
@@ -181,9 +194,8 @@ void DemoObject::SurfaceDissolveHigh(platform::SurfaceId dst, int x, int y, plat
     if (!out.Ok()) return;
     Lock in(tile);
     if (!in.Ok()) return;
-    const Pattern pattern((kMaxLevel - std::min(level, kMaxLevel)) / 4);
-    const auto fill = static_cast<uint8_t>(fillIndex);
-    ForEachPixel(out, x, y, src, [&](uint8_t& d, int r, int c) { d = pattern.At(r, c, src.left) ? *in.At(c, r) : fill; });
+    PatternRows(out, x, y, src, Pattern((kMaxLevel - std::min(level, kMaxLevel)) / 4),
+                [&](int r) { return in.At(src.left, r); }, -1, static_cast<uint8_t>(fillIndex));
 }
 
 void SurfaceWave(platform::SurfaceId dst, int x, int y, platform::SurfaceId tile, const DemoRect& src, int level) {

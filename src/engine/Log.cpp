@@ -1,7 +1,10 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -24,8 +27,19 @@ const char* LogChannelName(LogChannel channel) {
     return "?";
 }
 
+std::string ShownPath(const std::string& gamePath) {
+    if (gamePath.find('\\') == std::string::npos) return gamePath;
+    std::string shown = gamePath;
+    if (shown[0] == '\\') {
+        const std::string& folder = platform::ProgramFolder();
+        shown = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + shown.substr(1);
+    }
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 void LogFault(LogChannel channel, const std::string& file, const std::string& reason) {
-    const std::string line = file.empty() ? reason : file + ": " + reason;
+    const std::string line = file.empty() ? reason : ShownPath(file) + ": " + reason;
     if (g_sink != nullptr) {
         g_sink(channel, line);
         return;

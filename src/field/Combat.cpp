@@ -347,7 +347,7 @@ void ActorHitReaction(int actor, int kind) {
 
 void MonsterHitsMember(int member, int object) {
     if (member < 0 || member >= PartyMembers() || object < 0 || object >= kObjectCount) return;
-    CharacterRecord& m = Saved.party[member];
+    CharacterRecord& m = Saved.party[static_cast<size_t>(member)];
     const FieldObject& o = FieldObjects[object];
     const bool magic = (o.typeFlags & kTypeFloats) != 0;
     const int defence = m.stats[magic ? kStatMgr : kStatPrt];

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Palette.h"
+#include "engine/PixelRows.h"
 
 namespace fieldrender {
 
@@ -27,10 +28,7 @@ void CopyRect(const Picture& from, int sx, int sy, const Picture& to, int dx, in
             std::memmove(dst, src, static_cast<size_t>(w));
             continue;
         }
-        for (int x = 0; x < w; ++x) {
-            const uint8_t p = src[x];
-            dst[x] = p == kTransparent ? dst[x] : p;
-        }
+        pixelrows::CopyKeyed(dst, src, static_cast<size_t>(w), kTransparent);
     }
 }
 
@@ -43,8 +41,7 @@ void PutTileKeyed(const uint8_t* tile, uint8_t* cell, int pitch) {
     if (tile == nullptr) return;
     for (int y = 0; y < kCell; ++y) {
         const uint8_t* src = tile + y * kSheetWidth;
-        uint8_t* dst = cell + y * pitch;
-        for (int x = 0; x < kCell; ++x) dst[x] = src[x] == kTransparent ? dst[x] : src[x];
+        pixelrows::CopyKeyed(cell + y * pitch, src, kCell, kTransparent);
     }
 }
 

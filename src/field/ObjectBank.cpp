@@ -63,7 +63,7 @@ bool SameName(const char* name, int slot) { return std::strncmp(name, LoadedName
 
 void RememberName(int slot, const char* name) {
     std::memset(LoadedNames[slot], 0, kAreaNameSize);
-    std::strncpy(LoadedNames[slot], name, kAreaNameSize - 1);
+    std::memcpy(LoadedNames[slot], name, strnlen(name, kAreaNameSize - 1));
 }
 
 // Reads a member of exactly `size` bytes; false (logged) when it is missing or of another size.

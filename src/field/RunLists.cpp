@@ -1,5 +1,6 @@
 #include "field/RunLists.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/BlockLock.h"
@@ -33,49 +34,66 @@ private:
     uint32_t next_;
 };
 
+// The first x from `x` on (below w) whose pixel is transparent (`transparent`) or not, else w.
+// Eight pixels a word: a map load compiles thousands of sprites, and a byte loop made it slow.
+int SpanEnd(const uint8_t* row, int x, int w, bool transparent) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kKeys = 0xF8F8F8F8F8F8F8F8ull;
+        for (; x + 8 <= w; x += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + x, sizeof word);
+            const uint64_t v = word ^ kKeys;
+            // The top bit of each byte that holds the key, and of no other.
+            const uint64_t keyed = ~(((v & kLow7) + kLow7) | v | kLow7);
+            const uint64_t stops = transparent ? keyed : ~keyed & ~kLow7;
+            if (stops != 0) return x + std::countr_zero(stops) / 8;
+        }
+    }
+    while (x < w && (row[x] == kTransparent) != transparent) ++x;
+    return x;
+}
+
 bool Compile(const uint8_t* pixels, int w, int h, RunWriter& out) {
     const uint32_t rowSkipSource = kSheetWidth - static_cast<uint32_t>(w);
     const uint32_t rowSkipDest = kWorkRow - static_cast<uint32_t>(w);
-    RunTriple t{0, 0, 0};
-    int x = 0, row = 0;
-    auto at = [&](int px, int py) { return pixels[py * kSheetWidth + px]; };
-    for (;;) {
-        if (at(x, row) == kTransparent) {
-            while (at(x, row) == kTransparent) {
-                ++t.sourceAdvance;
-                ++t.destinationAdvance;
-                if (++x == w) {
-                    t.sourceAdvance += rowSkipSource;
-                    t.destinationAdvance += rowSkipDest;
-                    x = 0;
-                    if (++row == h) {
-                        // Ended in transparent pixels: the open triple becomes the end.
-                        t.count = kRunListEnd;
-                        return out.Push(t);
-                    }
+    // A transparent span runs on over row ends and becomes one triple that copies nothing; an
+    // opaque run never carries over into the next row.
+    RunTriple skip{0, 0, 0};
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* line = pixels + row * kSheetWidth;
+        for (int x = 0; x < w;) {
+            const int clear = SpanEnd(line, x, w, false);
+            const auto passed = static_cast<uint32_t>(clear - x);
+            skip.sourceAdvance += passed;
+            skip.destinationAdvance += passed;
+            x = clear;
+            if (x == w) {
+                skip.sourceAdvance += rowSkipSource;
+                skip.destinationAdvance += rowSkipDest;
+                if (row + 1 == h) {
+                    // Ended in transparent pixels: the open triple becomes the end.
+                    skip.count = kRunListEnd;
+                    return out.Push(skip);
                 }
+                break;
             }
-            if (!out.Push(t)) return false;
-            t = RunTriple{0, 0, 0};
-            continue;
-        }
-        while (at(x, row) != kTransparent) {
-            ++t.count;
-            ++t.sourceAdvance;
-            ++t.destinationAdvance;
-            if (++x == w) {
-                t.sourceAdvance += rowSkipSource;
-                t.destinationAdvance += rowSkipDest;
-                x = 0;
-                if (++row == h) {
-                    return out.Push(t) && out.Push(RunTriple{kRunListEnd, 0, 0});
-                }
-                break;  // a run never carries over into the next row
+            if (skip.sourceAdvance != 0) {
+                if (!out.Push(skip)) return false;
+                skip = RunTriple{0, 0, 0};
             }
+            const int opaque = SpanEnd(line, x, w, true);
+            RunTriple run{static_cast<uint32_t>(opaque - x), static_cast<uint32_t>(opaque - x),
+                          static_cast<uint32_t>(opaque - x)};
+            x = opaque;
+            if (x == w) {
+                run.sourceAdvance += rowSkipSource;
+                run.destinationAdvance += rowSkipDest;
+                if (row + 1 == h) return out.Push(run) && out.Push(RunTriple{kRunListEnd, 0, 0});
+            }
+            if (!out.Push(run)) return false;
         }
-        if (!out.Push(t)) return false;
-        t = RunTriple{0, 0, 0};
     }
+    return true;  // not reached: the last row always ends the list
 }
 
 uint32_t CompileOnBlock(FieldBlock sheetBlock, int sheetRows, uint32_t first, int width,

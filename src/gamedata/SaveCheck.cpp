@@ -145,7 +145,7 @@ bool CheckNames(const SavedState& state, bool inScenario, SaveProblem& problem) 
     }
     if (inScenario && !platform::FileExists(std::string("\\SCEN\\") + archive)) {
         return Fail(problem, SaveFault::ArchiveMissing,
-                    std::string("scenario archive SCEN\\") + archive + " is missing");
+                    std::string("scenario archive SCEN/") + archive + " is missing");
     }
     return true;
 }

@@ -37,7 +37,7 @@ bool ReadExact(const std::string& path, void* buffer, size_t size, bool& present
         const int64_t length = file.Size();
         if (length != static_cast<int64_t>(size)) {
             problem.fault = sizeFault;
-            problem.detail = path.substr(1) + " is " + std::to_string(length) + " bytes, not " +
+            problem.detail = ShownPath(path.substr(1)) + " is " + std::to_string(length) + " bytes, not " +
                              std::to_string(size);
             return false;
         }
@@ -46,7 +46,7 @@ bool ReadExact(const std::string& path, void* buffer, size_t size, bool& present
         }
     }
     problem.fault = SaveFault::ReadFailed;
-    problem.detail = path.substr(1) + " could not be read";
+    problem.detail = ShownPath(path.substr(1)) + " could not be read";
     return false;
 }
 
@@ -84,7 +84,7 @@ bool ReadSaveSlot(uint32_t slot, SavedState& state, WarehouseBlock& warehouse,
                    problem)) {
         if (!present) {
             problem.fault = SaveFault::StateMissing;
-            problem.detail = SaveStatePath(slot).substr(1) + " is missing";
+            problem.detail = ShownPath(SaveStatePath(slot).substr(1)) + " is missing";
         }
         return false;
     }

@@ -90,7 +90,7 @@ bool ReadMapMember(const char* name, std::vector<uint8_t>& bytes, MapMemberView&
 
 void CopyName(char* out, size_t outSize, const char* name) {
     std::memset(out, 0, outSize);
-    std::strncpy(out, name, outSize - 1);
+    std::memcpy(out, name, strnlen(name, outSize - 1));
 }
 
 // ---- map loading, in the order of its steps

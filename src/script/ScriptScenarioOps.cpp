@@ -42,7 +42,7 @@ bool ScriptEngine::FetchMapName(char (&name)[16]) {
 // The request of opcodes 205 and 237: the next map and where the leader arrives there.
 void ScriptEngine::RequestMapChange(uint16_t column, uint16_t row, const char* name, bool quickFade) {
     std::memset(NextMapRequest.name, 0, sizeof NextMapRequest.name);
-    std::strncpy(NextMapRequest.name, name, sizeof NextMapRequest.name - 1);
+    std::memcpy(NextMapRequest.name, name, strnlen(name, sizeof NextMapRequest.name - 1));
     NextMapRequest.column = KeepOr(column, ActorTable[0].col);
     NextMapRequest.row = KeepOr(row, ActorTable[0].row);
     NextMapRequest.facing = kKeepFacing;

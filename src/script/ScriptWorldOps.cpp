@@ -204,7 +204,7 @@ void ScriptEngine::FetchSlotName(int slot) {
         ScriptFault("the file name \"%s\" for name slot %d is cut to 12 characters", name, slot);
     }
     std::memset(CurrentAreaParams.names[slot], 0, kAreaNameSize);
-    std::strncpy(CurrentAreaParams.names[slot], name, kAreaNameSize - 1);
+    std::memcpy(CurrentAreaParams.names[slot], name, strnlen(name, kAreaNameSize - 1));
 }
 
 void ScriptEngine::SetNamePair(int first, bool changesMap) {

@@ -2,6 +2,8 @@
 // of each 4x4 block shows the picture, the fill colour or the screen at a level, where the
 // pattern starts, the translucency lookup, the colour key and the wave's row offsets.
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "demo/DemoObject.h"
@@ -186,6 +188,68 @@ TEST_F(DemoEffectsTest, KeyPixelsOfATileFollowTheModeAndLevel) {
         object.Draw(DisplaySurfaces.BackSurface, 0, 100, nullptr, c.mode, c.level);
         // Threshold 1 (row 0, column 3) is shown at every level used here.
         EXPECT_EQ(BackAt(3, 100) == 248, c.keyDrawn) << c.mode << " " << c.level;
+    }
+}
+
+// The effects run a row sixteen pixels at a time: on rectangles of odd widths at odd places, with
+// key pixels strewn in the picture, each gives what the plain rule gives pixel by pixel.
+TEST_F(DemoEffectsTest, WideRowsGiveThePixelsOfThePlainRule) {
+    constexpr int kPictureW = 97, kPictureH = 9;
+    constexpr uint8_t kKey = 248;
+    std::mt19937 rng(37);
+    DemoObject object;
+    MemoryPicture(object, kPictureW, kPictureH);
+    for (uint8_t& p : object.image) p = rng() % 4 == 0 ? kKey : static_cast<uint8_t>(rng() % 200);
+    object.keyIndex = kKey;
+    object.keyed = 1;
+    const std::vector<uint8_t> tilePixels = object.image;
+    const platform::SurfaceId tile = Tile(kPictureW, kPictureH, [&](int c, int r) { return tilePixels[size_t(r) * kPictureW + c]; });
+    // A shown cell takes the picture unless its pixel is `key` (-1: none); a hidden one keeps the
+    // screen (fill -1) or takes `fill`.
+    enum class Effect { Opaque, Keyed, FadeIn, FadeHigh, Fill, ScreenDoor, Dissolve, DissolveKeyed, DissolveHigh };
+    struct Case {
+        Effect effect;
+        int level, j, key, fill;
+        bool picture;  // false: the cell shows the fill colour, not the picture
+    };
+    const Case cases[] = {
+        {Effect::Opaque, 64, 16, -1, -1, true},       {Effect::Keyed, 64, 16, kKey, -1, true},
+        {Effect::FadeIn, 36, 9, -1, 0, true},         {Effect::FadeHigh, 80, 12, -1, kFill, true},
+        {Effect::Fill, 28, 7, -1, -1, false},         {Effect::ScreenDoor, 44, 11, kKey, -1, true},
+        {Effect::Dissolve, 20, 5, -1, -1, true},      {Effect::DissolveKeyed, 52, 13, kKey, -1, true},
+        {Effect::DissolveHigh, 90, 9, -1, kFill, true},
+    };
+    for (const Case& c : cases) {
+        for (const DemoRect src : {DemoRect{0, 0, kPictureW, kPictureH}, DemoRect{3, 2, 3 + 37, 9}, DemoRect{5, 1, 5 + 17, 4}}) {
+            SCOPED_TRACE(testing::Message() << int(c.effect) << " from " << src.left << " width " << src.right - src.left);
+            FillBack(kScreen);
+            const int x = 101, y = 33;
+            const platform::SurfaceId back = DisplaySurfaces.BackSurface;
+            switch (c.effect) {
+                case Effect::Opaque: object.BlitOpaque(back, x, y, src); break;
+                case Effect::Keyed: object.BlitKeyed(back, x, y, src); break;
+                case Effect::FadeIn: object.DitherFadeIn(back, x, y, src, c.level); break;
+                case Effect::FadeHigh: object.DitherFadeHigh(back, x, y, src, c.level); break;
+                case Effect::Fill: object.DitherFill(back, x, y, src, c.level); break;
+                case Effect::ScreenDoor: object.BlitTranslucent(back, x, y, src, c.level); break;
+                case Effect::Dissolve: object.SurfaceDissolve(back, x, y, tile, src, c.level); break;
+                case Effect::DissolveKeyed: object.SurfaceDissolveKeyed(back, x, y, tile, src, c.level); break;
+                case Effect::DissolveHigh: object.SurfaceDissolveHigh(back, x, y, tile, src, c.level); break;
+            }
+            Bytes expected(kScreenBytes, kScreen);
+            for (int r = src.top; r < src.bottom; ++r) {
+                for (int col = src.left; col < src.right; ++col) {
+                    const uint8_t p = c.picture ? object.image[size_t(r) * kPictureW + col] : kFill;
+                    uint8_t& d = expected[size_t(y + r - src.top) * kW + x + col - src.left];
+                    if (DitherThreshold[r & 3][(col - src.left) & 3] <= c.j && p != c.key) {
+                        d = p;
+                    } else if (c.fill >= 0) {
+                        d = static_cast<uint8_t>(c.fill);
+                    }
+                }
+            }
+            ASSERT_EQ(Back(), expected);
+        }
     }
 }
 

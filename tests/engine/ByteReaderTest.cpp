@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/ByteReader.h"
 #include "engine/Log.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -62,11 +64,36 @@ TEST(LogTest, AFaultNamesItsChannelTheFileAndWhy) {
     SetLogSink([](LogChannel channel, const std::string& line) {
         g_logged.push_back(std::string(LogChannelName(channel)) + " " + line);
     });
-    LogFault(LogChannel::Archive, "\\TOWNDAT.BIN", "a member runs past the end of the file");
+    LogFault(LogChannel::Archive, "TOWNDAT.BIN", "a member runs past the end of the file");
     LogFault(LogChannel::Save, "", "no slot");
     SetLogSink(nullptr);
-    EXPECT_EQ(g_logged, (std::vector<std::string>{"archive \\TOWNDAT.BIN: a member runs past the end of the file",
+    EXPECT_EQ(g_logged, (std::vector<std::string>{"archive TOWNDAT.BIN: a member runs past the end of the file",
                                                   "save no slot"}));
+}
+
+// The game joins its paths with backslashes; a log line names the file the way a user here
+// would type it, so that it can be pasted into a shell.
+TEST(LogTest, GamePathsAreNamedAsThisSystemWritesThem) {
+    platform::SetProgramFolder("/games/velmorand");
+    struct Case {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        {"\\TOWNDAT.BIN", "/games/velmorand/TOWNDAT.BIN"},                 // the program folder
+        {"\\SE\\HIT.WAV", "/games/velmorand/SE/HIT.WAV"},
+        {"SAVE\\SAVE0.DAT", "SAVE/SAVE0.DAT"},                             // from the current folder
+        {"/tmp/velmorand-replay-7-0\\OPENING.AVI", "/tmp/velmorand-replay-7-0/OPENING.AVI"},
+        {"SCEN007.BIN MAP01.MAP", "SCEN007.BIN MAP01.MAP"},                 // not a path: as it is
+    };
+    g_logged.clear();
+    SetLogSink([](LogChannel, const std::string& line) { g_logged.push_back(line); });
+    for (const Case& c : cases) LogFault(LogChannel::Files, c.file, "why");
+    SetLogSink(nullptr);
+    ASSERT_EQ(g_logged.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(g_logged[i], std::string(cases[i].shown) + ": why");
+        EXPECT_EQ(ShownPath(cases[i].file), cases[i].shown);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/DataArchive.h"
 #include "engine/Log.h"
+#include "platform/Files.h"
 #include "datakit/ArchiveWriter.h"
 #include "platform/headless/Headless.h"
 #include "support/Harness.h"
@@ -243,7 +244,7 @@ TEST_P(DamagedArchiveTest, ScenarioArchiveIsRefusedWholeAndTheLogSaysWhy) {
     EXPECT_EQ(OpenScenarioArchive("SCEN003.BIN"), ScenarioArchiveOpen::Unreadable);
     SetLogSink(nullptr);
     ASSERT_FALSE(g_logged.empty());
-    EXPECT_EQ(g_logged[0].rfind("\\SCEN\\SCEN003.BIN: " + std::string(ArchiveFaultText(GetParam().fault)), 0), 0u)
+    EXPECT_EQ(g_logged[0].rfind(platform::ProgramFolder() + "/SCEN/SCEN003.BIN: " + std::string(ArchiveFaultText(GetParam().fault)), 0), 0u)
         << g_logged[0];
     EXPECT_EQ(ArchiveDirectory.count, 0);
     Bytes out;

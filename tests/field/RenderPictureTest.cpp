@@ -2,6 +2,7 @@
 // overlays: surfaces whose pixels tell where they came from, and probes of the page.
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <functional>
 #include <vector>
 
@@ -333,6 +334,71 @@ TEST_F(FrontLayerTest, AnImageOffItsSheetDrawsNothing) {
 }
 
 // ---- run lists and dissolve masks
+
+// The plain reading of a sprite into triples, pixel by pixel: a transparent span (over row ends)
+// is one triple copying nothing, an opaque run within a row one triple, the end marked.
+std::vector<RunTriple> PlainRuns(const uint8_t* pixels, int w, int h) {
+    std::vector<RunTriple> runs;
+    RunTriple t{0, 0, 0};
+    bool inOpaque = false;
+    for (int row = 0; row < h; ++row) {
+        for (int x = 0; x < w; ++x) {
+            const bool opaque = pixels[row * 256 + x] != 248;
+            if (opaque != inOpaque && (t.sourceAdvance != 0)) {
+                runs.push_back(t);
+                t = RunTriple{0, 0, 0};
+            }
+            inOpaque = opaque;
+            t.count += opaque ? 1 : 0;
+            ++t.sourceAdvance;
+            ++t.destinationAdvance;
+        }
+        t.sourceAdvance += 256 - w;
+        t.destinationAdvance += 640 - w;
+        if (inOpaque && row + 1 < h) {
+            runs.push_back(t);
+            t = RunTriple{0, 0, 0};
+            inOpaque = false;
+        }
+    }
+    if (inOpaque) {
+        runs.push_back(t);
+        runs.push_back(RunTriple{kRunListEnd, 0, 0});
+    } else {
+        t.count = kRunListEnd;
+        runs.push_back(t);
+    }
+    return runs;
+}
+
+TEST_F(RenderTest, RunListsMatchThePlainReadingOfEverySprite) {
+    uint8_t* sheet = Sheet(FieldBlock::ObjectSheet);
+    std::mt19937 rng(37);
+    for (const int transparentPercent : {0, 3, 50, 97, 100}) {
+        for (int i = 0; i < 256 * 1024; ++i) sheet[i] = static_cast<int>(rng() % 100) < transparentPercent ? 248 : static_cast<uint8_t>(rng() % 248);
+        // Long spans too, which the fast scan crosses a word at a time.
+        for (int k = 0; k < 2000; ++k) {
+            const int at = static_cast<int>(rng() % (256 * 1000));
+            std::memset(sheet + at, rng() % 2 == 0 ? 248 : 7, rng() % 40);
+        }
+        for (int k = 0; k < 60; ++k) {
+            RunListCursor = 0;
+            const int w = 1 + static_cast<int>(rng() % 3), h = 1 + static_cast<int>(rng() % 3);
+            const uint32_t first = (rng() % 60) * 16 + rng() % (17 - w);
+            SCOPED_TRACE(testing::Message() << transparentPercent << "% cell " << first << " " << w << "x" << h);
+            ASSERT_EQ(CompileObjectSpriteRuns(first, w, h), 0u);
+            const uint8_t* pixels = sheet + (first / 16) * 16 * 256 + (first % 16) * 16;
+            const std::vector<RunTriple> expected = PlainRuns(pixels, 16 * w, 16 * h);
+            ASSERT_EQ(RunListCursor, expected.size());
+            const RunTriple* runs = BlockAs<RunTriple>(FieldBlock::RunLists);
+            for (size_t j = 0; j < expected.size(); ++j) {
+                ASSERT_EQ(runs[j].count, expected[j].count) << "triple " << j;
+                ASSERT_EQ(runs[j].sourceAdvance, expected[j].sourceAdvance) << "triple " << j;
+                ASSERT_EQ(runs[j].destinationAdvance, expected[j].destinationAdvance) << "triple " << j;
+            }
+        }
+    }
+}
 
 TEST_F(RenderTest, RunListsCompileRunsOfOpaquePixels) {
     uint8_t* sheet = Sheet(FieldBlock::ObjectSheet);

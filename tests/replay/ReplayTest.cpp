@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -132,6 +133,25 @@ TEST_F(ReplayRun, FailedExpectationNamesItsFrameAndStopsTheScript) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(":2: expect-mode 6 failed at frame 4"), std::string::npos) << run.err;
     EXPECT_FALSE(work_.Exists("shots/after.bmp"));
+}
+
+// Without --out the pictures go beside the tool, into shots/ and the script's own name, never into
+// the folder the tool was started from (where they would end up committed with the sources).
+TEST_F(ReplayRun, PicturesWithoutOutGoBesideTheToolNotIntoTheCurrentFolder) {
+    const std::string name = "default-out-" + std::to_string(::getpid());
+    ASSERT_TRUE(work_.Write(name + ".txt", "shot first\nquit\n"));
+    const std::filesystem::path folder = std::filesystem::path(VELMORAND_BINARY_DIR) / "shots" / name;
+    const std::string command = "cd " + Quoted(work_.Path()) + " && " +
+                                Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") + " " +
+                                Quoted(demo_.Path()) + " " + name + ".txt >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    std::error_code fault;
+    const bool written = std::filesystem::is_regular_file(folder / "first.bmp", fault);
+    std::filesystem::remove_all(folder, fault);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << work_.Read("err.txt");
+    EXPECT_TRUE(written) << work_.Read("err.txt");
+    EXPECT_NE(work_.Read("err.txt").find(folder.string()), std::string::npos) << "the tool says where they went";
+    EXPECT_EQ(work_.List(), (std::vector<std::string>{name + ".txt", "err.txt", "out.txt"}));
 }
 
 TEST(ReplayScript, BadLineStopsBeforeTheGameWithItsNumber) {

@@ -145,7 +145,7 @@ TEST_F(SoundEffectsTest, AnEffectTooLongOnceConvertedIsRefusedAndNamed) {
             EXPECT_NE(SeMasters[0], 0u);
             EXPECT_EQ(SeMasters[1], 0u);
             EXPECT_EQ(SeMasters[2], 0u);  // loading stopped there
-            EXPECT_TRUE(log.Mentions("SE\\SS031.WAV")) << log.All();
+            EXPECT_TRUE(log.Mentions("/SE/SS031.WAV")) << log.All();
         }
         ShutdownSoundEffects();
     }

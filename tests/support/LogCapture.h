@@ -3,7 +3,7 @@
 //
 //   testsupport::LogCapture log;
 //   LoadSomething();
-//   EXPECT_TRUE(log.Mentions("SE\\SS030.WAV"));
+//   EXPECT_TRUE(log.Mentions("SE/SS030.WAV"));
 #include <string>
 #include <vector>
 

@@ -17,7 +17,10 @@ void PutU32(Bytes& out, uint32_t value) {
     PutU16(out, value & 0xFFFF);
     PutU16(out, value >> 16);
 }
-void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(Bytes& out, const char* id) {
+    out.resize(out.size() + 4);
+    std::memcpy(out.data() + out.size() - 4, id, 4);
+}
 
 Bytes Chunk(const char* id, const Bytes& body) {
     Bytes out;

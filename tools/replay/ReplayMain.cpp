@@ -2,7 +2,9 @@
 //                  [--keep DIR] [--read-only-save]:
 // runs the game's own start-up, main loop and shutdown on the headless backend over a copy of
 // DATA_DIR, driven by SCRIPT; what the game writes (saves) goes into the copy, never into DATA_DIR.
-// The copy is removed at the end, unless --keep names a new folder for it to stay in.
+// The copy is removed at the end, unless --keep names a new folder for it to stay in. Pictures go
+// to --out DIR, or else to shots/NAME beside the tool (inside the build folder), NAME being the
+// script's file name without its extension: never into the folder the tool is run from.
 // --read-only-save makes the copy's SAVE folder read-only, as a player's write-protected folder.
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -42,7 +44,7 @@ const char kUsage[] =
 struct Options {
     std::string dataFolder;
     std::string script;
-    std::string outFolder = ".";
+    std::string outFolder;  // empty: the default folder beside the tool
     std::vector<std::string> settings;
     std::string time;
     std::string keep;
@@ -53,7 +55,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
+        if (arg == "--out" && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.outFolder = argv[++i];
         } else if (arg == "--set" && i + 1 < argc) {
             options.settings.push_back(argv[++i]);
@@ -65,7 +67,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.time = argv[++i];
         } else if (arg.rfind("--time=", 0) == 0) {
             options.time = arg.substr(7);
-        } else if (arg.rfind("--out=", 0) == 0) {
+        } else if (arg.rfind("--out=", 0) == 0 && arg.size() > 6) {
             options.outFolder = arg.substr(6);
         } else if (arg.rfind("--set=", 0) == 0) {
             options.settings.push_back(arg.substr(6));
@@ -75,7 +77,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 2 || options.outFolder.empty()) {
+    if (positional.size() != 2) {
         return false;
     }
     options.dataFolder = positional[0];
@@ -251,6 +253,21 @@ private:
     bool immutable_ = false;
 };
 
+// shots/NAME in the folder of the tool itself, which the build puts under build/.
+fs::path DefaultOutFolder(const char* argv0, const std::string& script) {
+    std::error_code fault;
+    fs::path tool = fs::read_symlink("/proc/self/exe", fault);
+    if (fault || tool.empty()) tool = fs::absolute(argv0, fault);
+    return tool.parent_path() / "shots" / fs::path(script).stem();
+}
+
+bool TakesPictures(const std::vector<replay::Command>& commands) {
+    for (const replay::Command& command : commands) {
+        if (command.op == replay::Op::Shot) return true;
+    }
+    return false;
+}
+
 int RunGame(replay::Replay& replay) {
     if (!platform::Init()) {
         std::cerr << "velmorand-replay: the platform could not start\n";
@@ -289,10 +306,15 @@ int main(int argc, char** argv) {
         std::cerr << "velmorand-replay: " << options.dataFolder << " is not a folder\n";
         return kExitBadInput;
     }
-    fs::create_directories(options.outFolder, fault);
-    if (!fs::is_directory(options.outFolder, fault)) {
-        std::cerr << "velmorand-replay: cannot make the folder " << options.outFolder << "\n";
-        return replay::kExitNoPicture;
+    const bool defaultOut = options.outFolder.empty();
+    if (defaultOut) options.outFolder = DefaultOutFolder(argv[0], options.script).string();
+    if (TakesPictures(commands)) {
+        fs::create_directories(options.outFolder, fault);
+        if (!fs::is_directory(options.outFolder, fault)) {
+            std::cerr << "velmorand-replay: cannot make the folder " << options.outFolder << "\n";
+            return replay::kExitNoPicture;
+        }
+        if (defaultOut) std::cerr << "velmorand-replay: pictures go to " << options.outFolder << "\n";
     }
     if (!PrepareSettings(options.settings)) {
         return kExitBadInput;
