@@ -1,0 +1,19 @@
+// Every test starts from the state the game has when its program starts: the program-start reset
+// of each layer the test program links, from the bottom up, as the game's own start-up calls
+// them. VELMORAND_TEST_LAYER numbers the highest layer linked: 0 the platform alone, 1 engine,
+// 2 sound, 3 ui, 4 gamedata, 5 script and field, 6 town, 7 demo, 8 app.
+#include "support/Harness.h"
+
+#if VELMORAND_TEST_LAYER >= 1
+#include "engine/EngineState.h"
+#endif
+
+namespace testsupport {
+
+void ResetProgramState() {
+#if VELMORAND_TEST_LAYER >= 1
+    ResetEngineForProgramStart();
+#endif
+}
+
+}  // namespace testsupport
