@@ -7,12 +7,30 @@
 #if VELMORAND_TEST_LAYER >= 1
 #include "engine/EngineState.h"
 #endif
+#if VELMORAND_TEST_LAYER >= 2
+#include "sound/SoundState.h"
+#endif
+#if VELMORAND_TEST_LAYER >= 3
+#include "ui/UiState.h"
+#endif
+#if VELMORAND_TEST_LAYER >= 4
+#include "gamedata/GamedataState.h"
+#endif
 
 namespace testsupport {
 
 void ResetProgramState() {
 #if VELMORAND_TEST_LAYER >= 1
     ResetEngineForProgramStart();
+#endif
+#if VELMORAND_TEST_LAYER >= 2
+    ResetSoundForProgramStart();
+#endif
+#if VELMORAND_TEST_LAYER >= 3
+    ResetUiForProgramStart();
+#endif
+#if VELMORAND_TEST_LAYER >= 4
+    ResetGamedataForProgramStart();
 #endif
 }
 
