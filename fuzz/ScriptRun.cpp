@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FuzzFolder.h"
@@ -26,11 +28,21 @@ uint32_t Word(const uint8_t* data, size_t size, size_t at) {
     return at + 1 < size ? static_cast<uint32_t>(data[at] | data[at + 1] << 8) : 0;
 }
 
+// Scenario 2's archive is there but damaged: a jump into it must leave the saved names alone.
+void WriteDamagedScenario() {
+    const std::string folder = Folder() + "/SCEN";
+    std::filesystem::create_directories(folder);
+    std::ofstream archive(folder + "/SCEN002.BIN", std::ios::binary);
+    const char directory[] = {3, 0, 'M', 'A', 'P'};  // three entries, the file ends in the first
+    archive.write(directory, sizeof directory);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScriptEngine* engine = [] {
         SetLogSink([](LogChannel, const std::string&) {});
+        WriteDamagedScenario();
         return new ScriptEngine;
     }();
     platform::headless::Reset();

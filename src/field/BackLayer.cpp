@@ -86,8 +86,13 @@ void CopyRowPairs(const EffectCopy& e, int rowBase) {
     const int still = std::min(16 * rowBase, kStripTop);
     e.Band(kFieldLeft, 0, still);
     for (int y = still; y < kStripTop; y += 2) e.Wrapped(y, y + 2, WholePart(BackRowOffsets[y]));
+    // The strip lies over the rows above its band; a band that starts low cuts it at the field's
+    // bottom, where the command bar's border is drawn once a map.
     const int overlayTop = std::max(16 * rowBase - 24, 0);
-    e.Wrapped(kStripTop, kFieldBottom, BackRowOffsets[kBackRowEntries - 1], true, overlayTop);
+    const int overlayRows = std::min(kStripRows, kFieldBottom - overlayTop);
+    if (overlayRows > 0) {
+        e.Wrapped(kStripTop, kStripTop + overlayRows, BackRowOffsets[kBackRowEntries - 1], true, overlayTop);
+    }
 }
 
 void CopyColumns(const EffectCopy& e) {

@@ -84,6 +84,10 @@ bool UpHeld() {
     return (InputButtons & kButtonUp) != 0 ||
            ((MouseInput & kButtonUp) != 0 && (MouseInput & kMouseLeft) != 0);
 }
+// The pointer's direction counts without a button where it only lengthens a jump or turns the
+// leader; it is read in mouse mode only, where it is the pointer's of this frame.
+uint8_t PointerBits() { return MouseMode != 0 ? MouseInput & 0x0F : 0; }
+bool UpHeldOrPointed() { return ((InputButtons | PointerBits()) & kButtonUp) != 0; }
 bool DownHeld() {
     return (InputButtons & kButtonDown) != 0 ||
            ((MouseInput & kButtonDown) != 0 && (MouseInput & kMouseLeft) != 0);
@@ -198,8 +202,11 @@ void BubbleBack(int from, bool force) {
 
 bool InView(int col) { return col >= ScrollColumn && col <= ScrollColumn + kVisibleColumns - 1; }
 
+// A target column that leaves less than one cell between the leader and the map's side edge.
+bool PastSideEdge(int targetCol, int dx) { return IsMoveOutOfMap(targetCol, 0, dx, 0); }
+
 // Step 12 to 16 of the leader's control: the vertical motion, turning and the step itself.
-void StepLeader(int code, uint8_t bits) {
+void StepLeader(int code) {
     Actor& leader = ActorTable[0];
     LeaderState& state = Saved.leader;
     int dx = DirectionDx[code];
@@ -213,7 +220,7 @@ void StepLeader(int code, uint8_t bits) {
             dy = -1;
         } else {
             dy = 0;
-            if (state.jumpExtended == 0 && UpHeld()) {
+            if (state.jumpExtended == 0 && UpHeldOrPointed()) {
                 state.jumpCounter = kJumpSteps;
                 state.jumpExtended = 1;
                 dy = -1;
@@ -259,6 +266,16 @@ void StepLeader(int code, uint8_t bits) {
                 tryStep = false;
                 break;
             }
+            // The map's side edge is no obstacle to step around or climb: the leader keeps to
+            // columns 1 .. width - 3, and only the vertical part of the step is tried.
+            if (dx != 0 && PastSideEdge(targetCol, dx)) {
+                dx = 0;
+                if (dy == 0) {
+                    tryStep = false;
+                    break;
+                }
+                continue;
+            }
             if (outsideView) dx = 0;
             if (FindFreeOffset(leader, dx, dy) == 0) {
                 tryStep = false;
@@ -266,6 +283,10 @@ void StepLeader(int code, uint8_t bits) {
             }
             targetCol = leader.col + dx;
             targetRow = leader.row + dy;
+            if (dx != 0 && PastSideEdge(targetCol, dx)) {
+                tryStep = false;
+                break;
+            }
             // The way around may lead sideways again: a held view still keeps the leader in.
             if (ViewFollowsLeader == 0 && !InView(targetCol)) tryStep = false;
             break;
@@ -303,10 +324,11 @@ void StepLeader(int code, uint8_t bits) {
     }
 
     if (code != kNoDirection) {
-        if ((bits & kButtonLeft) != 0) {
+        const uint8_t held = static_cast<uint8_t>((InputButtons | PointerBits()) & 0x0F);
+        if ((held & kButtonLeft) != 0) {
             leader.pose = (leader.pose & kPoseWalkFrame) + kPoseFacingLeft;
             state.facing = kFacingLeft;
-        } else if ((bits & kButtonRight) != 0) {
+        } else if ((held & kButtonRight) != 0) {
             leader.pose &= kPoseWalkFrame;
             state.facing = kFacingRight;
         }
@@ -428,7 +450,7 @@ void FieldParty::UpdateLeader() {
         code = kNoDirection;
     }
     if (code != kNoDirection) IdleTimer = kIdleFrames;
-    StepLeader(code, code == kNoDirection ? 0 : bits);
+    StepLeader(code);
     Fire();
 }
 

@@ -286,10 +286,12 @@ void UpdateAppraisal() {
     SetFieldMenuItem(*planets, Sjis("火－水－木－月－太－金－土－"), kAttrHighlight, 0, 19, kValueNone);
     if (cursor != -1 && cursor % 8 != 0 && cursor / 8 < static_cast<int32_t>(kPartySize)) {
         const ItemRecord& item = Saved.party[cursor / 8].items[std::min<int>(cursor % 8 - 1, kItemSlots - 1)];
-        // Medicine names are not kept by the field: a medicine shows the dashes.
-        if (item.slotType != kSlotSpecial && item.magic != 0) {
+        // A medicine names its mixture; a number that names none keeps the dashes.
+        const char* name = item.slotType == kSlotSpecial ? MedicineName(item.spellMpCost)
+                           : item.magic != 0             ? SpellName(item.magic & 127)
+                                                         : "";
+        if (name[0] != '\0') {
             spellText = Sjis("魔法：");
-            const char* name = SpellName(item.magic & 127);
             spellText.append(name, strnlen(name, kItemNameBytes));
         }
         for (uint32_t k = 0; k < kStatCount; ++k) {

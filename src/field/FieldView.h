@@ -14,6 +14,9 @@ extern uint16_t& FieldFlags;
 
 // Nonzero while the view scrolls by itself (script-driven); not part of a save.
 extern uint32_t AutoScroll;
+// Its speed, as the script gave it (halved while the game runs fast); kept apart from the on flag,
+// since a speed of 0 scrolls too.
+extern int32_t AutoScrollSpeed;
 
 // The speed values of field play, fixed by InitFrameSpeed.
 extern uint32_t FrameTime;       // divisor of the field's timers

@@ -189,6 +189,10 @@ void FieldBossGaugeStep() {
 void FieldCameraStep() {
     if (CameraTarget == kNoCameraTarget) return;
     if (MoveStep.framesLeft != 0 && MoveStep.viewScrolls != 0) return;
+    // The view goes no further than the map's last scroll column: a target past it is reached
+    // there, or the scroll would be asked for and refused for good, the party standing still.
+    const uint16_t farthest = static_cast<uint16_t>(LastScrollColumn * 16);
+    if (CameraTarget > farthest) CameraTarget = farthest;
     if (ScrollPos == CameraTarget) {
         MoveStep.cameraFlag = 0;
         CameraTarget = kNoCameraTarget;
@@ -280,6 +284,8 @@ void FieldRotationCooldownStep() {
 }
 
 void ResetFieldScrollStep() {
+    // The walking speed is the settings' from the first step on, not only after a dash toggle.
+    MoveStep.speedRow = DashSpeedRow();
     MoveStep.framesLeft = 0;
     MoveStep.viewScrolls = 0;
     MoveStep.pixelMoveX = 0;

@@ -513,7 +513,8 @@ int ObjectBank::SpawnObject(int type, int dx, int dy, int kind) {
     StartSpawned(*this, index, Type(type), type, kind, spawner.priority);
     FieldObject& o = FieldObjects[index];
     o.facing = parent.facing;
-    o.killIndex = std::clamp(parent.killIndex, 0, kKillKinds - 1);
+    // A spawner that no kind counts (-1) passes that on: it must not count for kind 0.
+    o.killIndex = parent.killIndex >= 0 && parent.killIndex < kKillKinds ? parent.killIndex : -1;
     o.moveCountdown = kSpawnMoves;
     Actor& a = ActorOf(index);
     a.x = spawner.x + dx;
@@ -534,7 +535,8 @@ void ObjectBank::SpawnObjects(int type, int count, int kind, int killIndex) {
         const int index = FindFreeFieldObject();
         if (index < 0) return;
         StartSpawned(*this, index, Type(type), type, kind, kMonsterPriority);
-        FieldObjects[index].killIndex = std::clamp(killIndex, 0, kKillKinds - 1);
+        // -1, a mark without a kill counter: no kind counts these monsters, kind 0 neither.
+        FieldObjects[index].killIndex = killIndex >= 0 && killIndex < kKillKinds ? killIndex : -1;
         ActorOf(index).priority = kMonsterPriority;
     }
 }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/DataArchive.h"
+#include "engine/Log.h"
 #include "engine/MemoryBlocks.h"
 #include "engine/Palette.h"
 #include "field/Actor.h"
@@ -246,17 +248,31 @@ int LoadPartySprites() {
     return 1;
 }
 
+bool GuestSlotTaken() {
+    const int slot = static_cast<int>(GuestSlot);
+    return slot < PartyCount() && !IsGuest(PartyMember(slot));
+}
+
 int ReloadPartySprites() {
     LoadChangedMemberSheets(MemberSheetSlot);
     return 1;
 }
 
+// The spells' pictures are read once per departure or load; one that is missing or of another
+// size leaves the sheet as it was, and says so.
+bool ReadMagicMember(const char* name, size_t size, const BlockLock& load) {
+    if (ReadSheetMember(name, size, load)) return true;
+    LogFault(LogChannel::Sheets, name,
+             "missing or not " + std::to_string(size) + " bytes; the spells keep the pictures they had");
+    return false;
+}
+
 int LoadMagicGraphics() {
     BlockLock load(LoadBlock, kMagicFileSize);
-    if (!ReadSheetMember("C_MAGIC.DAT", kMagicFileSize, load)) return 0;
+    if (!ReadMagicMember("C_MAGIC.DAT", kMagicFileSize, load)) return 0;
     if (!InstallMagicSheetLow(load.Data())) return 0;
     SetMasterPalette(208, kMagicPaletteEntries, load.Data() + kMagicHalfBytes);
-    if (!ReadSheetMember("C_MAGIC2.DAT", kMagic2FileSize, load)) return 0;
+    if (!ReadMagicMember("C_MAGIC2.DAT", kMagic2FileSize, load)) return 0;
     return InstallMagicSheetHigh(load.Data()) ? 1 : 0;
 }
 

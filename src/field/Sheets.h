@@ -65,6 +65,9 @@ extern uint32_t PartyStatusShown[kPartySheetSlots];
 extern uint32_t GuestSlot;
 // 1 when the party holds the guest.
 extern uint32_t GuestPresent;
+// True when the guest slot is a member's own (a party of four without the guest): the guest's
+// pictures have no place there, and the guest cannot join.
+bool GuestSlotTaken();
 
 // ---- installers: move the colours of pixels read into LoadBlock to their palette range and
 // copy them into the target block. False, with nothing written, when the slot or half is out of

@@ -154,16 +154,35 @@ const SpellBytesRow kKnownSpellBytes[] = {
     {127, {10, 150, 14, 63, 20}},  // ＮＯＩＬＡ－ＴＥＭ
 };
 
+// By mixture number: bit 0 ベルベーヌ, 1 ラベンダー, 2 セージ, 3 ヒソップ, 4 セボリー.
+const char* const kMedicineNames[kMedicineNumbers] = {
+    nullptr,         "ＣＵＲＥ",         "ＭＥＬＴ",           "ＵＮ－ＣＵＲＳＥ",     "ＨＥＡＬ",
+    "ＳＨＩＥＬＤ",   "ＩＣＥ　ＷＡＬＬ",   "ＣＨＡＩＮ",         "ＳＴＯＮＥ　ＦＬＥＳＨ", "ＦＩＲＥ　ＷＡＬＬ",
+    "ＰＲＯＴＥＣＴ", "ＳＴＩＬＬ　ＡＩＲ", "ＦＯＧ　ＢＡＮＫ",     "ＳＴＩＬＬ　ＷＡＴＥＲ", "ＳＴＩＬＬ　ＦＩＲＥ",
+    "ＤＥＳＴＲＯＹ　Ｗ．", "ＲＥＳＵＲＲＥＣＴ", "ＡＮＴＩ－ＭＡＧＩＣ", "ＣＨＡＮＧＥ　ＡＩＲ", "Ｓ．ＣＨＡＩＮ",
+    "ＩＮＶＩＮＣＩＢＬＥ", "ＳＥＮＩＬＩＴＹ", "ＦＲＥＥＺＥ",       "ＤＥＳＴＲＯＹ　Ｓ．", "ＮＥＧＡＴＥ",
+    "ＳＴＯＮＥ　ＴＯＵＣＨ", "ＭＥＴＥＯＲ",   "ＤＥＳＴＲＯＹ　Ｆ．", "ＤＥＧ－ＤＥＡＴＨ",   "ＤＥＳＴＲＯＹ　Ａ．",
+    "ＤＥＳＴＲＯＹ　Ｅ．", "ＥＬＩＸＩＲ",
+};
+
 ItemMagicRecord gTable[kSpellPatterns];
+char gMedicineNames[kMedicineNumbers][kItemNameBytes];
+
+// Names as items hold them: Shift-JIS, padded with full-width spaces.
+void Padded(const char* utf8, char* out) {
+    ItemRecord padded{};
+    SetItemName(padded, Sjis(utf8));
+    std::memcpy(out, padded.name, kItemNameBytes);
+}
 
 void BuildTable() {
     for (uint32_t p = 0; p < kSpellPatterns; ++p) {
         std::memset(&gTable[p], 0, sizeof(gTable[p]));
-        if (kSpellNames[p] != nullptr) {
-            ItemRecord padded{};
-            SetItemName(padded, Sjis(kSpellNames[p]));
-            std::memcpy(gTable[p].name, padded.name, kItemNameBytes);
-        }
+        if (kSpellNames[p] != nullptr) Padded(kSpellNames[p], gTable[p].name);
+    }
+    for (uint32_t m = 0; m < kMedicineNumbers; ++m) {
+        std::memset(gMedicineNames[m], 0, kItemNameBytes);
+        if (kMedicineNames[m] != nullptr) Padded(kMedicineNames[m], gMedicineNames[m]);
     }
     for (const SpellBytesRow& row : kKnownSpellBytes) {
         std::memcpy(gTable[row.pattern].bytes, row.bytes, kSpellBytes);
@@ -180,4 +199,10 @@ const ItemMagicRecord* ItemMagicTable() {
 
 const char* SpellName(uint32_t spell) {
     return spell < kSpellPatterns ? ItemMagicTable()[spell].name : "";
+}
+
+const char* MedicineName(uint32_t mixture) {
+    if (mixture >= kMedicineNumbers) return "";
+    ItemMagicTable();  // builds the names with the spells
+    return gMedicineNames[mixture];
 }

@@ -20,3 +20,9 @@ static_assert(sizeof(ItemMagicRecord) == 29);
 const ItemMagicRecord* ItemMagicTable();
 // The name of a spell number (0..127), Shift-JIS, padded to 22 bytes; "" for no spell.
 const char* SpellName(uint32_t spell);
+
+// Medicines name their mixture by number (an item's byte 31); 1..31 have a name.
+constexpr uint32_t kMedicineNumbers = 32;
+// The name of a medicine's mixture, Shift-JIS, padded to 22 bytes; "" for 0 or a number past
+// the table. The appraisal lines of the field and the town both read it.
+const char* MedicineName(uint32_t mixture);

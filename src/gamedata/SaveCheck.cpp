@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "gamedata/Jobs.h"
 #include "platform/Files.h"
@@ -121,6 +122,10 @@ bool CheckScenario(const SavedState& state, SaveProblem& problem) {
 bool CheckNames(const SavedState& state, bool inScenario, SaveProblem& problem) {
     if (memchr(state.mapMember, 0, kArchiveNameBytes) == nullptr) {
         return Fail(problem, SaveFault::MapName, "the map member name has no zero end");
+    }
+    // A scenario is played on its own maps; the town is where it ends.
+    if (inScenario && strcasecmp(state.mapMember, "TOWN") == 0) {
+        return Fail(problem, SaveFault::MapName, "a game saved in a scenario names the town as its map");
     }
     const char* archive = state.scenarioArchive;
     const bool empty = archive[0] == 0;

@@ -118,6 +118,7 @@ bool ScriptEngine::MsgInstructionFits(uint16_t code) {
 }
 
 void ScriptEngine::MsgAbort(const char* reason) {
+    msgAborted_ = true;
     ScriptFault("%s (message offset %d); the message ends", reason, ScriptRun.messagePc);
     // The message's own calls are dropped; a main script that called it goes on.
     while (depth > 0 && stack[depth - 1].kind == kFrameMessage) --depth;
@@ -165,6 +166,7 @@ void ScriptEngine::RunMessageWords(const MsgHandler* handlers, bool knowledge) {
     int lastColour = -1;
     bool tailDirty = false;
     uint32_t budget = instructionBudget;
+    msgAborted_ = false;
     while (messageStop == 0) {
         if (budget-- == 0) {
             MsgAbort("a message ran without stopping");
@@ -551,7 +553,8 @@ void ScriptEngine::MsgOpChoice() {
         ClearBalloonTail();
         SetFieldWindowGlyph(static_cast<int>(top->width) - 3, static_cast<int>(top->height) - 3, -1);
     }
-    OpenFieldWindow(x, y, w + 2, h + 2, 0, 0);
+    // Style 0 with the opening flag 1: the choice window takes the look of a program's balloon.
+    OpenFieldWindow(x, y, w + 2, h + 2, 0, 1);
     SetMousePos((w + 2) * 8 + x * 16, y * 16 + 24);
     tailShownFor = -1;
 }
@@ -799,6 +802,14 @@ void ScriptEngine::RunMonsterKnowledge() {
         RunMessageWords(KnowledgeHandlers(), true);
         depth = savedDepth;
         msg_ = {};
+        if (msgAborted_) {
+            // The end of a damaged text closed its page; the display ends with it rather than
+            // open the page again every frame.
+            count = 0;
+            knowledgePage = 0;
+            CommandBarHighlight[4] = 0;
+            return;
+        }
     } else {
         uint16_t glyphs[kMenuItemGlyphs];
         auto print = [&](const char* text, int r) {

@@ -1,6 +1,7 @@
 // The checks of SCENINIT.SIN and of map members. Everything a loader later copies or follows is
 // checked here against the bytes there are, so that the loaders never read or write outside.
 #include <cstring>
+#include <strings.h>
 
 #include "engine/ByteReader.h"
 #include "script/ScenarioLoader.h"
@@ -63,6 +64,8 @@ bool ParseScenInit(const uint8_t* data, size_t size, ScenInitView& view, std::st
     if (!ReadName(data, size, o[kSectionStart] + 3, kMemberNameBytes, view.firstMap, sizeof view.firstMap)) {
         return Refuse(reason, "the start record's map name is empty or does not end within 15 characters");
     }
+    // The town is where a scenario ends; one that began there would have no map to play on.
+    if (strcasecmp(view.firstMap, "TOWN") == 0) return Refuse(reason, "its first map is the town");
     if (o[kSectionGuest] != 0 && !Fits(o[kSectionGuest], sizeof(CharacterRecord), size)) {
         return Refuse(reason, "the guest's record lies past its end");
     }

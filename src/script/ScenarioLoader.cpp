@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -245,6 +246,10 @@ void LoadMapContents() {
 
 void ResetRunState() {
     ResetFieldWindowStack();
+    // A choice or a leave request of the old map must not outlive it: the choice's window is
+    // gone, and the new map's messages would wait for an answer no key can give.
+    GameScriptEngine->choiceMode = 0;
+    LeaveRequest = 0;
     CameraTarget = kNoCameraTarget;
     ViewFollowsLeader = 1;
     ScriptRun.waitCounter = 0;
@@ -316,6 +321,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     StartObjectHalfRate(oldFlags);
     if (GameFieldMap != nullptr) GameFieldMap->ResetScreenMasks();
     ResetFieldScrollStep();
+    AutoScrollSpeed = 0;
     ResetPopupsAndEffects();
     ScrollToLeader();
     SetUpScene();
@@ -331,8 +337,7 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
     Saved.scriptFlags[kFlagsWordMapState] = 0;
     CopyName(Saved.mapMember, sizeof Saved.mapMember, name);
     GameScriptEngine->depth = 0;
-    ScriptRun.mainPc = 0;
-    GameScriptEngine->Run(0);
+    GameScriptEngine->RunInitialScript();
     FillFollowTrail();
     ApplyObjectChanges();
     PointerToLeader();
@@ -374,7 +379,12 @@ bool ReadStartFiles(uint32_t mode, bool readInit, StartFiles& files) {
         std::memcpy(files.mapName, Saved.mapMember, sizeof files.mapName);
         files.mapName[sizeof files.mapName - 1] = '\0';
     }
-    if (strcasecmp(files.mapName, kTownName) == 0) return true;
+    // A game saved in a scenario, or a script's change of scenario, goes on on a map of it: the
+    // town is no place to start one.
+    if (strcasecmp(files.mapName, kTownName) == 0) {
+        LogFault(LogChannel::Script, files.mapName, "a scenario cannot start in the town");
+        return false;
+    }
     return ReadMapMember(files.mapName, files.map, files.mapView);
 }
 
@@ -399,8 +409,10 @@ void ApplyStartMember(uint32_t mode, const StartFiles& files) {
         std::memcpy(&CurrentScenario.guest, init.data() + o[kSectionGuest], sizeof(CharacterRecord));
         // The guest's name always ends within its twelve codes.
         CurrentScenario.guest.name[kNameGlyphs - 1] = 0xFFFF;
-        if (GuestSlot < static_cast<uint32_t>(kPartySheetSlots) &&
-            LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)) == 1) {
+        if (GuestSlotTaken()) {
+            LogFault(LogChannel::Script, kStartMemberName, "the guest finds no place in a party of four and does not join");
+        } else if (GuestSlot < static_cast<uint32_t>(kPartySheetSlots) &&
+                   LoadGuestSprites(kGuestSheetName, static_cast<int>(GuestSlot)) == 1) {
             std::strcpy(PartySheetNames[GuestSlot], kGuestSheetName);
         }
     }
@@ -456,7 +468,54 @@ void PreparePartyActors() {
     }
 }
 
+// The current archive as it stands, put back when a look into another archive is done.
+class KeepCurrentArchive {
+public:
+    KeepCurrentArchive() : directory_(std::make_unique<ArchiveDirectoryTable>(ArchiveDirectory)) {
+        std::memcpy(path_, ArchivePath, sizeof path_);
+        std::memcpy(last_, LastScenarioArchive, sizeof last_);
+    }
+    KeepCurrentArchive(const KeepCurrentArchive&) = delete;
+    KeepCurrentArchive& operator=(const KeepCurrentArchive&) = delete;
+    ~KeepCurrentArchive() {
+        ArchiveDirectory = *directory_;
+        std::memcpy(ArchivePath, path_, sizeof path_);
+        std::memcpy(LastScenarioArchive, last_, sizeof last_);
+        TownArchiveCurrent = townCurrent_;
+    }
+
+private:
+    std::unique_ptr<ArchiveDirectoryTable> directory_;
+    char path_[kArchivePathSize];
+    char last_[kArchivePathSize];
+    uint32_t townCurrent_ = TownArchiveCurrent;
+};
+
 }  // namespace
+
+bool ScenarioCanStart(const char* archive, const char* map) {
+    if (strcasecmp(map, kTownName) == 0) {
+        LogFault(LogChannel::Script, map, "a scenario cannot start in the town");
+        return false;
+    }
+    KeepCurrentArchive keep;
+    const ScenarioArchiveOpen opened = OpenScenarioArchive(archive);
+    if (opened == ScenarioArchiveOpen::BadName || opened == ScenarioArchiveOpen::Unreadable) {
+        LogFault(LogChannel::Archive, archive, "the scenario archive cannot be opened");
+        return false;
+    }
+    std::vector<uint8_t> init;
+    if (!ReadMember(kStartMemberName, ScriptEngine::kStartMemberBytes, init)) return false;
+    ScenInitView initView;
+    std::string reason;
+    if (!ParseScenInit(init.data(), init.size(), initView, reason)) {
+        LogFault(LogChannel::Script, kStartMemberName, reason);
+        return false;
+    }
+    std::vector<uint8_t> member;
+    MapMemberView view;
+    return ReadMapMember(map, member, view);
+}
 
 void SetEnterTownHook(EnterTownHook hook) { g_enterTown = hook; }
 
@@ -524,12 +583,11 @@ uint32_t StartScenario(uint32_t mode) {
     ScriptMarks.restoreHp = 0;
     FacingLock = 1;
     AutoScroll = 0;
+    AutoScrollSpeed = 0;
     // The map transition flag: the renderer keeps the hidden columns black until the wipe-in.
     ScenarioChange.mapTransition = 1;
     MapExitFlag = 1;
-    const uint32_t loaded = strcasecmp(NextMapRequest.name, kTownName) == 0
-                                ? EnterTown()
-                                : LoadMap(NextMapRequest.name, files.map, files.mapView);
+    const uint32_t loaded = LoadMap(NextMapRequest.name, files.map, files.mapView);
     if (loaded == 0) OpenTownArchive();
     return loaded;
 }

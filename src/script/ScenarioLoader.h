@@ -150,6 +150,11 @@ void SetEnterTownHook(EnterTownHook hook);
 // archive current again) when SCENINIT.SIN or the first map member is missing or damaged, in
 // which case nothing of the running game has changed but the party's sprites.
 uint32_t StartScenario(uint32_t mode);
+// Whether the scenario of archive `archive` (SCENnnn.BIN) can start on map `map`: its start member
+// and that map member are read and checked as a start would, and the archive current before is
+// current again afterwards, so that nothing of the running game changes. False (logged) when the
+// archive, the start member or the map cannot be read or are damaged, or the map is the town.
+bool ScenarioCanStart(const char* archive, const char* map);
 // The named map member of the current scenario archive, or the town for "TOWN" (any case).
 // 1 when loaded; 0 (logged) when the member is missing or damaged, and nothing changed.
 uint32_t LoadScenario(const char* name);

@@ -174,12 +174,6 @@ void ScriptEngine::OpEnd() {
 
 void ScriptEngine::OpNop() {}
 
-void ScriptEngine::OpNotBuilt() {
-    // Every opcode has its handler now; the table starts filled with this one, so that an
-    // opcode left without one would still step over its operands.
-    ScriptRun.mainPc += 2 * (instructionWords_ - 1);
-}
-
 void ScriptEngine::JumpMain(uint16_t target) { ScriptRun.mainPc = target; }
 
 void ScriptEngine::CallMain(uint16_t target) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "engine/BlockLock.h"
+#include "engine/Quit.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptLog.h"
@@ -15,6 +17,18 @@ ScriptEngine* GameScriptEngine = nullptr;
 namespace {
 
 constexpr int32_t kNowhere = INT32_MIN;  // a memory operand that names no word
+
+// Opcodes whose handlers wait vertical blanks or read files: reloads, staging and dissolving the
+// object sheet, fades, flashes, palette cross-fades and the party's sprites.
+bool WaitingOpcode(uint16_t op) {
+    switch (op) {
+        case 189: case 190: case 191: case 192: case 194: case 195:
+        case 218: case 219: case 226: case 227: case 235:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -29,8 +43,9 @@ ScriptEngine::ScriptEngine() {
 
 const ScriptEngine::Handler* ScriptEngine::Handlers() {
     static const std::array<Handler, script::kOpcodeCount> table = [] {
+        // Every opcode 0..246 has its handler below (the data ops' test runs each of them).
         std::array<Handler, script::kOpcodeCount> t;
-        t.fill(&ScriptEngine::OpNotBuilt);
+        t.fill(nullptr);
         t[0] = &ScriptEngine::OpEnd;
         for (int op = script::kFirstMove; op < script::kFirstAlu; ++op) t[op] = &ScriptEngine::OpMove;
         for (int op = script::kFirstAlu; op < script::kFirstExchange; ++op) t[op] = &ScriptEngine::OpAlu;
@@ -141,6 +156,10 @@ uint32_t ScriptEngine::Run(int32_t offset) {
     // A scenario change runs the new map's initial script inside this run; the outer run
     // stops right after it and keeps the block it had.
     uint16_t* const outer = memory_;
+    const uint32_t outerWaits = waitsLeft_;
+    const bool outerInitial = initialRun_;
+    initialRun_ = std::exchange(initialRequested_, false);
+    waitsLeft_ = initialRun_ ? kInitialScriptWaits : kWaitsPerRun;
     memory_ = lock.As<uint16_t>();
     CurrentCharacter = &Saved.party[0];
     result = 1;
@@ -169,6 +188,9 @@ uint32_t ScriptEngine::Run(int32_t offset) {
         if (!InstructionFits(pc, word)) {
             break;
         }
+        if (WaitingOpcode(word) && !MayWait(word)) {
+            break;
+        }
         opcode = FetchWord();
         (this->*handlers[opcode])();
         if (mainStop != 0 && budget > 0) {
@@ -176,7 +198,33 @@ uint32_t ScriptEngine::Run(int32_t offset) {
         }
     }
     memory_ = outer;
+    waitsLeft_ = outerWaits;
+    initialRun_ = outerInitial;
     return result;
+}
+
+uint32_t ScriptEngine::RunInitialScript() {
+    initialRequested_ = true;
+    return Run(0);
+}
+
+// A script that loops over waiting opcodes would otherwise hold the frame for hours, with the
+// window's events unanswered: past its run's allowance, or once the game is closing, a run stops
+// at the opcode, which runs on the next script step. The initial script cannot come back; it ends.
+bool ScriptEngine::MayWait(uint16_t word) {
+    const bool closing = PeekQuit();
+    if (waitsLeft_ > 0 && !closing) {
+        --waitsLeft_;
+        return true;
+    }
+    if (!initialRun_) {
+        mainStop = 1;
+    } else if (closing) {
+        OpEnd();
+    } else {
+        FaultEnd(script::kOpcodes[word].name, " waits once too often in the map's initial script");
+    }
+    return false;
 }
 
 void ScriptEngine::Step() {
@@ -257,7 +305,6 @@ bool ScriptEngine::InstructionFits(int32_t pc, uint16_t word) {
         FaultEnd(script::kOpcodes[word].name, " runs past the end of the scenario data");
         return false;
     }
-    instructionWords_ = words;
     return true;
 }
 

@@ -50,6 +50,12 @@ public:
     static constexpr int kTimers = 100;
     // Instructions one run may execute: far more than any scene needs in a frame.
     static constexpr uint32_t kRunBudget = 100000;
+    // Opcodes that wait vertical blanks or read files (fades, flashes, the dissolve, reloads)
+    // spend a run's budget for the frame: one runs per run, and a run that reaches another
+    // suspends there, so that it runs on the next script step. The map's initial script cannot
+    // suspend; it may wait this many times and ends at the next.
+    static constexpr uint32_t kWaitsPerRun = 1;
+    static constexpr uint32_t kInitialScriptWaits = 16;
 
     // One frame of the call stack, all positions as offsets: return PC of the interpreter that
     // pushed it (kind 0 main, 1 message), and the two PCs at the call.
@@ -69,6 +75,8 @@ public:
     // Returns `result` (1, or 0 after a return-false), or 0 when the scenario data cannot be
     // locked.
     uint32_t Run(int32_t offset);
+    // The map's initial script, from the script base, in the one run it gets (map loading).
+    uint32_t RunInitialScript();
     // The script step of a scenario frame: exactly one of wait, reward pause, key wait, monster
     // knowledge, message script, the suspended main script, or the idle entry from its start.
     void Step();
@@ -346,9 +354,6 @@ private:
     void OpDrawNumber();
     void OpSetFoundItem();
     void OpSetMemberItem();
-    // Opcodes of the field, map and party that are not built yet: their operands are stepped
-    // over, so the script goes on at the right word.
-    void OpNotBuilt();
     // The next map and where the leader arrives there; a quick fade-out unless a door's walk-out
     // takes the party away.
     void RequestMapChange(uint16_t column, uint16_t row, const char* name, bool quickFade = true);
@@ -420,12 +425,17 @@ private:
     void KnowOpReturn();
     void KnowOpJumpOrCall();
     MessageSource msg_;
+    bool msgAborted_ = false;  // the last message run ended abnormally
 
     static constexpr int32_t kBlockWords = static_cast<int32_t>(kScenarioDataBytes / 2);
     ScriptBases bases_;
     uint16_t* memory_ = nullptr;  // the locked scenario data block while a run goes on
     bool budgetReported_ = false;
-    int instructionWords_ = 1;  // of the instruction being run, its opcode included
+    // The waiting opcodes the current run may still start.
+    uint32_t waitsLeft_ = kWaitsPerRun;
+    bool initialRun_ = false;        // the current run is a map's initial script
+    bool initialRequested_ = false;  // the next run is
+    bool MayWait(uint16_t word);
 };
 
 extern ScriptEngine* GameScriptEngine;

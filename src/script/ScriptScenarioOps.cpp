@@ -8,6 +8,7 @@
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
 #include "platform/Files.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScenarioState.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptLog.h"
@@ -71,6 +72,13 @@ void ScriptEngine::OpGotoScenario() {
     // A missing archive would leave the party nowhere: the script ends and nothing changes.
     if (!platform::FileExists(std::string("SCEN\\") + archive)) {
         ScriptFault("scenario archive %s does not exist; the change of scenario is refused", archive);
+        OpEnd();
+        return;
+    }
+    // A target that cannot start would leave the party stranded on this map and the saved state
+    // naming a scenario it is not in: it is checked before anything changes.
+    if (!ScenarioCanStart(archive, name)) {
+        ScriptFault("scenario archive %s cannot start on map %s; the change of scenario is refused", archive, name);
         OpEnd();
         return;
     }

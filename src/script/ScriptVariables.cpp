@@ -1,9 +1,13 @@
 // Script variables: registers, the system variables of the current object, actor and character,
 // of the leader and the view, and the indexed fields that name another object, actor or member.
 #include <algorithm>
+#include <cstddef>
 
 #include "field/Actor.h"
+#include "field/AreaParams.h"
+#include "field/FieldMap.h"
 #include "field/FieldView.h"
+#include "field/ObjectBank.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
@@ -35,6 +39,7 @@ enum : int {
     kMaxPriority = 10,
     kMaxGauge = 250,
     kCellPixels = 16,
+    kViewColumns = 40,
     kFacingLeftPose = 2,
     kWalkFramePose = 1,
 };
@@ -108,6 +113,23 @@ bool SceneFollowsScroll() {
 
 uint16_t SpeedValue() { return (FieldFlags >> 7) & 15; }
 
+// A party actor's cell as a script may set it: on the map, as map loading places the leader (its
+// two columns within the map's width, its three rows below the top), in screen columns while the
+// view scrolls by itself.
+int32_t PartyColumn(int32_t column) {
+    const int columns = AutoScroll != 0 ? kViewColumns : std::min(2 * CurrentAreaParams.width, kMapColumns);
+    return std::clamp(column, 0, std::max(0, columns - 2));
+}
+int32_t PartyRow(int32_t row) { return std::clamp(row, 2, kMapRows - 1); }
+
+// The slot of CurrentObject: the object fields of the system variables name it, whatever the
+// script wrote into the index (variable 55 moves only the index, which the indexed fields use).
+int CurrentObjectSlot() {
+    if (CurrentObject == nullptr) return -1;
+    const ptrdiff_t slot = CurrentObject - FieldObjects;
+    return slot >= 0 && slot < kFieldObjects ? static_cast<int>(slot) : -1;
+}
+
 }  // namespace
 
 bool ScriptEngine::IndexedTarget(uint16_t selector, VarTarget& target, int& field) {
@@ -154,7 +176,7 @@ uint16_t ScriptEngine::GetVar(uint16_t selector) {
         return R[selector];
     }
     if (selector < kFirstFreeSelector) {
-        VarTarget target{CurrentObjectIndex, CurrentActor, &ActorTable[0], CurrentCharacter, 0, false};
+        VarTarget target{CurrentObjectSlot(), CurrentActor, &ActorTable[0], CurrentCharacter, 0, false};
         return ReadField(selector, target);
     }
     if (selector <= 0xFF) {
@@ -178,7 +200,7 @@ void ScriptEngine::SetVar(uint16_t selector, uint16_t value) {
         return;
     }
     if (selector < kFirstFreeSelector) {
-        VarTarget target{CurrentObjectIndex, CurrentActor, &ActorTable[0], CurrentCharacter, 0, false};
+        VarTarget target{CurrentObjectSlot(), CurrentActor, &ActorTable[0], CurrentCharacter, 0, false};
         WriteField(selector, value, target);
         return;
     }
@@ -276,11 +298,11 @@ void ScriptEngine::WriteField(int field, uint16_t value, const VarTarget& t) {
             if (field == 81) {
                 a->flags = value;
             } else if (field == 82) {
-                a->col = Signed(value);
+                a->col = PartyColumn(Signed(value));
                 a->x = a->col * kCellPixels;
                 PlaceLeaderPairedActors();
             } else if (field == 83) {
-                a->row = Signed(value);
+                a->row = PartyRow(Signed(value));
                 a->y = (a->row - 2) * kCellPixels;
                 PlaceLeaderPairedActors();
             } else {

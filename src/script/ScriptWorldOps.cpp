@@ -280,9 +280,12 @@ void ScriptEngine::OpAutoScroll() {
     const int s = Signed(FetchWord());
     if (s == kAutoScrollOff) {
         AutoScroll = 0;
+        AutoScrollSpeed = 0;
         return;
     }
-    AutoScroll = static_cast<uint32_t>(SpeedValue() != 0 ? s / 2 : s);
+    // Any other value turns it on, a speed of 0 (or 1 halved) too.
+    AutoScroll = 1;
+    AutoScrollSpeed = SpeedValue() != 0 ? s / 2 : s;
 }
 
 void ScriptEngine::OpGetDrawTime() { R[kResultRegister] = static_cast<uint16_t>(Pacing.drawingTime); }

@@ -189,10 +189,13 @@ void FollowPartyOrder() {
         used[i] = true;
         ++n;
     };
+    // The guest never stays, even where the list names its index.
+    const uint32_t roster = std::min(Saved.rosterCount, kRosterSize);
+    auto member = [&](uint32_t i) { return Saved.party[i].rosterIndex < roster; };
     const std::array<int32_t, kPartySize> order = std::to_array(Saved.partyIndex);
     for (int32_t index : order) {
         for (uint32_t i = 0; i < count; ++i) {
-            if (!used[i] && index >= 0 && Saved.party[i].rosterIndex == static_cast<uint32_t>(index)) {
+            if (!used[i] && member(i) && index >= 0 && Saved.party[i].rosterIndex == static_cast<uint32_t>(index)) {
                 take(i);
                 break;
             }
@@ -200,7 +203,7 @@ void FollowPartyOrder() {
     }
     for (uint32_t i = 0; i < count; ++i) {
         if (used[i] || Saved.party[i].rosterIndex == kGuestRosterIndex) continue;
-        if (Saved.party[i].rosterIndex < std::min(Saved.rosterCount, kRosterSize)) {
+        if (member(i)) {
             take(i);
         } else {
             LogFault(LogChannel::Save, "party", "a party member with roster index " +
@@ -599,6 +602,10 @@ void EnterTownAfterScenario(ScenarioEnd end) {
         if (end == ScenarioEnd::FailedSettled && GameInnScreen != nullptr) {
             GameInnScreen->SettleParty();
             GameInnScreen->StorePartyToRoster();
+        } else if (end == ScenarioEnd::FailedRestored) {
+            // A script may have saved the party while the guest walked with it: the guest stays
+            // behind, and the count agrees with the list again for the next departure.
+            FollowPartyOrder();
         }
     }
     TownFadeIn.requested = 1;

@@ -95,10 +95,17 @@ struct StartMember {
 
 bool ReadStartMember(const char* fileName, StartMember& member) {
     const ScenarioArchiveOpen opened = OpenScenarioArchive(fileName);
-    if (opened != ScenarioArchiveOpen::Changed && opened != ScenarioArchiveOpen::Same) return false;
+    if (opened != ScenarioArchiveOpen::Changed && opened != ScenarioArchiveOpen::Same) {
+        LogFault(LogChannel::Archive, fileName, "the scenario archive cannot be read; it is left off the list");
+        return false;
+    }
     member.bytes.assign(kMapMemberBytes, 0);
     size_t loaded = 0;
-    if (!LoadArchiveFile(kStartMember, member.bytes.data(), member.bytes.size(), &loaded)) return false;
+    if (!LoadArchiveFile(kStartMember, member.bytes.data(), member.bytes.size(), &loaded)) {
+        LogFault(LogChannel::Script, std::string(fileName) + " " + kStartMember,
+                 "missing or larger than 65536 bytes; the scenario is left off the list");
+        return false;
+    }
     member.bytes.resize(loaded);
     std::string reason;
     if (!ParseScenInit(member.bytes.data(), member.bytes.size(), member.view, reason)) {

@@ -29,7 +29,6 @@ constexpr uint32_t kCategories = 8;
 constexpr uint32_t kSpareFirst = 4;
 constexpr uint32_t kSpareSecond = 5;
 constexpr uint8_t kMedicineType = 3;
-constexpr uint32_t kMedicineKinds = 32;
 
 // The first glyph of an item row: the category picture, code (category - 15).
 uint16_t Icon(uint32_t category) { return static_cast<uint16_t>(category - 15u); }
@@ -96,10 +95,8 @@ void RefuseExchange(const char* utf8) {
 
 uint32_t RosterCount() { return std::min(Saved.rosterCount, kRosterSize); }
 
-// A medicine's name by its mixture number; a number past the table names nothing.
-const char* MedicineName(const ItemRecord& item) {
-    return item.spellMpCost < kMedicineKinds ? HerbMixTable()[item.spellMpCost].name : "";
-}
+// A medicine's name by its mixture number, from the table the field's appraisal line reads too.
+const char* MedicineName(const ItemRecord& item) { return ::MedicineName(item.spellMpCost); }
 
 }  // namespace
 

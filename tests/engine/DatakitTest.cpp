@@ -1,7 +1,10 @@
 // The data kit's BMP reader and writer and its command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,6 +267,26 @@ TEST_F(DatakitCommandTest, AFolderInPlaceOfAFileGivesAMessageAndExitCodeOne) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_NE(dir_.Read("err.txt").find("folder"), std::string::npos) << dir_.Read("err.txt");
+    }
+}
+
+// Only regular files of a bounded size are read: a named pipe, a device without an end and a
+// sparse file of 4 GB give a message naming them and exit code 1, at once.
+TEST_F(DatakitCommandTest, APipeADeviceOrAHugeFileGivesAMessageAndExitCodeOne) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    {
+        std::ofstream huge(Path("huge.bin"), std::ios::binary);
+        ASSERT_TRUE(huge);
+    }
+    std::filesystem::resize_file(Path("huge.bin"), uintmax_t{4} << 30);
+    const std::string kit = std::string(VELMORAND_BINARY_DIR) + "/datakit";
+    for (const std::string& file : {Path("pipe"), std::string("/dev/zero"), Path("huge.bin")}) {
+        SCOPED_TRACE(file);
+        const std::string command = "timeout 20 '" + kit + "' list '" + file + "' >/dev/null 2>'" + Path("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(dir_.Read("err.txt").find(file), std::string::npos) << dir_.Read("err.txt");
     }
 }
 

@@ -26,6 +26,7 @@
 #include "field/FieldView.h"
 #include "field/FieldWindowStack.h"
 #include "field/MessageWindow.h"
+#include "gamedata/CharacterRecord.h"
 #include "gamedata/SaveGame.h"
 #include "gamedata/SavedState.h"
 #include "platform/Keys.h"
@@ -352,6 +353,56 @@ TEST_F(FieldScreensTest, ChoosingACarriedItemsSpellMovesItIntoItsSlot) {
     EXPECT_EQ(std::string(Saved.party[0].items[0].name, 2), std::string(Sjis("杖"), 2));
     EXPECT_EQ(Saved.party[0].stats[kStatStr], 10);
     EXPECT_EQ(Saved.party[0].stats[kStatInt], 8);
+}
+
+// With an appraiser in the party the magic screen names the spell of the item under the cursor:
+// a medicine's mixture as the town's lines do, dashes where nothing is named.
+TEST_F(FieldScreensTest, TheAppraisalLineNamesTheSpellOrTheMedicineUnderTheCursor) {
+    Saved.rosterCount = 1;
+    Saved.partyIndex[0] = 0;
+    Saved.partyIndex[1] = kNoMember;
+    Saved.roster[0].flags = kFlagAppraisal;
+    ItemRecord* items = Saved.party[0].items;
+    SetItemName(items[0], Sjis("杖"));
+    items[0].magic = 20;  // the planets' pattern of ＨＥＡＬ
+    items[0].planets[2] = 7;
+    SetItemName(items[1], Sjis("鎧"));
+    SetItemName(items[3], Sjis("薬"));
+    items[3].slotType = kSlotSpecial;
+    items[3].spellMpCost = 16;  // the mixture ＲＥＳＵＲＲＥＣＴ
+    SetItemName(items[4], Sjis("古い薬"));
+    items[4].slotType = kSlotSpecial;
+    items[4].spellMpCost = 40;  // past the mixtures
+    TapKey(Key::E);
+    UntilStanding();
+    auto says = [](const char* utf8) {
+        MenuItem expected{};
+        SetFieldMenuItem(expected, Sjis(utf8), 0, 0, 0, 0);
+        const MenuItem* line = MagicAppraisalLine(0);
+        return line != nullptr && LineText(*line) == LineText(expected);
+    };
+    EXPECT_TRUE(says("魔法：－－－－－－－－－－－")) << "the no-magic line";
+    const struct {
+        int32_t cursor;
+        const char* text;
+    } lines[] = {
+        {1, "魔法：ＨＥＡＬ　　　　　　　"},
+        {2, "魔法：－－－－－－－－－－－"},
+        {4, "魔法：ＲＥＳＵＲＲＥＣＴ　　"},
+        {5, "魔法：－－－－－－－－－－－"},
+    };
+    for (const auto& l : lines) {
+        Press(kButtonDown);
+        ASSERT_EQ(MessageWindow.cursor, l.cursor);
+        EXPECT_TRUE(says(l.text)) << l.text << ": " << LineText(*MagicAppraisalLine(0));
+    }
+    Press(kButtonUp);
+    Press(kButtonUp);
+    Press(kButtonUp);
+    ASSERT_EQ(MessageWindow.cursor, 1);
+    MenuItem planets{};
+    SetFieldMenuItem(planets, Sjis("火０水０木７月０太０金０土０"), 0, 0, 0, 0);
+    EXPECT_EQ(LineText(*MagicAppraisalLine(1)), LineText(planets));
 }
 
 TEST_F(FieldScreensTest, TheMagicCursorRingsThroughTheLeftBlocks) {

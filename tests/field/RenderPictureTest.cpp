@@ -121,6 +121,24 @@ TEST_F(BackLayerTest, KindSevenLaysItsStripOverTheRowsAboveWithTransparency) {
     EXPECT_EQ(page[183 * 640 + 30], 200);
     EXPECT_EQ(page[184 * 640 + 30], 184);
     EXPECT_EQ(page[140 * 640 + 31], 140);  // through its transparent pixels
+
+    // A band that starts low cuts the strip at the field's bottom: the rows below, with the
+    // command bar's border, stay as they were.
+    for (int rowBase : {27, 28, 31, 200}) {
+        SCOPED_TRACE(rowBase);
+        SceneCounters.rowBase = static_cast<uint8_t>(rowBase);
+        FillSurface(DisplaySurfaces.BackSurface, 7);
+        Map().DrawBackLayer();
+        const std::vector<uint8_t> low = Page();
+        const int top = std::min(16 * rowBase - 24, 464);
+        if (top < 464) {
+            EXPECT_EQ(low[top * 640 + 30], 200);
+            EXPECT_EQ(low[std::min(top + 47, 463) * 640 + 30], 200);
+        }
+        for (int y = 464; y < 480; ++y) {
+            for (int x : {0, 16, 30, 320, 623, 639}) ASSERT_EQ(low[y * 640 + x], 7) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(BackLayerTest, OnlyChangedTilesAreDrawnButTheCopyHappensEveryFrame) {

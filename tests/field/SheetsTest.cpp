@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DataArchive.h"
+#include "engine/Log.h"
 #include "engine/Palette.h"
 #include "datakit/SheetWriter.h"
 #include "field/AreaParams.h"
@@ -347,7 +348,12 @@ TEST_F(SheetsTest, MissingOrMisfitMembersLeaveTargetsAndNamesAlone) {
     EXPECT_EQ(LoadStatGraphics(1), 0);
     EXPECT_EQ(LoadCharacterSprites("C_PLAY01.DAT", 0, 0), 0);
     EXPECT_EQ(LoadCharacterSprites("C_PLAY02.DAT", 0, 0), 0);
+    static std::string logged;
+    logged.clear();
+    SetLogSink([](LogChannel, const std::string& line) { logged += line + "\n"; });
     EXPECT_EQ(LoadMagicGraphics(), 0) << "C_MAGIC2.DAT is missing";
+    SetLogSink(nullptr);
+    EXPECT_NE(logged.find("C_MAGIC2.DAT"), std::string::npos) << "and the log says so";
 
     EXPECT_EQ(SharedBlock(PanelSheetBlock)[34816], 0);
     EXPECT_EQ(SharedBlock(FontSheetBlock)[0], 0);

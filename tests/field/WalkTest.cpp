@@ -2,7 +2,9 @@
 // falls, platforms, turning, the followers' trail, swords, the party's order and the view.
 #include "WalkFixture.h"
 
+#include "engine/FieldLink.h"
 #include "field/FieldPending.h"
+#include "field/FieldPlay.h"
 
 namespace fieldtest {
 namespace {
@@ -71,6 +73,51 @@ TEST_F(WalkTest, WallsStopTheLeaderOrTurnAStepIntoAClimb) {
     for (const auto& cell : Steps(12)) EXPECT_LE(cell.first + 2, 128);
 }
 
+TEST_F(WalkTest, AtTheMapsSideEdgesTheLeaderStandsOneCellInWithoutBouncing) {
+    struct Case {
+        int start;
+        Key key;
+        int edge;  // columns 1 .. 128 - 3
+    };
+    for (const Case& c : {Case{3, Key::Left, 1}, Case{122, Key::Right, 125}}) {
+        SCOPED_TRACE(c.edge);
+        ResetFieldState();
+        Release();
+        Floor(0, kMapColumns - 1, kGroundRow);
+        FormParty(1, c.start);
+        Saved.leader.facing = c.key == Key::Left ? 0 : 4;  // facing the edge: no turning step
+        Hold({c.key});
+        Frames(4 * std::abs(c.edge - c.start));
+        ASSERT_EQ(MoveStep.framesLeft, 0);
+        // Held on: every frame finds the leader on the same cell and pixels, nothing starts.
+        for (int f = 0; f < 40; ++f) {
+            Frame();
+            ASSERT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(c.edge, kStandRow)) << "frame " << f;
+            ASSERT_EQ(std::make_pair(Leader().x, Leader().y), std::make_pair(c.edge * 16, (kStandRow - 2) * 16));
+            ASSERT_EQ(MoveStep.framesLeft, 0);
+        }
+        // A jump toward the edge rises straight up and comes down where it left.
+        Hold({c.key, Key::Up});
+        const Cells jump = Steps(8);
+        for (const auto& cell : jump) EXPECT_EQ(cell.first, c.edge);
+        EXPECT_EQ(jump.front().second, kStandRow - 1);
+        Release();
+        Steps(6);
+        EXPECT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(c.edge, kStandRow));
+    }
+    // A leader put on the edge column itself by a door or a start does not climb out of the map.
+    ResetFieldState();
+    Release();
+    Floor(0, kMapColumns - 1, kGroundRow);
+    FormParty(1, 0);
+    Saved.leader.facing = 0;
+    Hold({Key::Left});
+    for (int f = 0; f < 20; ++f) {
+        Frame();
+        ASSERT_EQ(std::make_pair(Leader().col, Leader().row), std::make_pair(0, kStandRow)) << "frame " << f;
+    }
+}
+
 TEST_F(WalkTest, HoldingUpJumpsThreeCellsLevelsAndFallsAndHoldingAtTheTopJumpsThreeMore) {
     Hold({Key::Up});
     const Cells held = Steps(12);
@@ -90,6 +137,47 @@ TEST_F(WalkTest, HoldingUpJumpsThreeCellsLevelsAndFallsAndHoldingAtTheTopJumpsTh
     Steps(1);
     Release();
     EXPECT_EQ(Steps(6), (Cells{{c, r - 2}, {c, r - 3}, {c, r - 3}, {c, r - 2}, {c, r - 1}, {c, r}}));
+}
+
+// In mouse mode the pointer steers while the left button is held; at the top of a jump the
+// pointer above the leader lengthens it without the button.
+TEST_F(WalkTest, InMouseModeThePointerAboveTheLeaderLengthensAJumpWithoutTheButton) {
+    InstallFieldLink();
+    GameMode = kModeScenario;
+    MouseMode = 1;
+    auto frame = [&] {
+        Frame();
+        GameInput->PollMouse();  // where the scenario frame reads the pointer
+    };
+    auto step = [&] {
+        frame();
+        while (MoveStep.framesLeft != 0) frame();
+        return std::make_pair(Leader().col, Leader().row);
+    };
+    const int c = kStartColumn;
+    const int r = kStandRow;
+    hl::SetPointer(c * 16 + 16, 8);  // straight above the leader
+    MouseButtons = kMouseLeft;       // pressed: the pointer steers the leader up
+    GameInput->PollMouse();
+    Cells cells{step()};
+    MouseButtons = 0;  // let go after the take-off, the pointer still above
+    for (int i = 0; i < 11; ++i) cells.push_back(step());
+    EXPECT_EQ(cells, (Cells{{c, r - 1}, {c, r - 2}, {c, r - 3}, {c, r - 4}, {c, r - 5}, {c, r - 6},
+                            {c, r - 6}, {c, r - 5}, {c, r - 4}, {c, r - 3}, {c, r - 2}, {c, r - 1}}));
+    // Below the leader, the pointer lets the jump end at its three cells.
+    Steps(2);
+    ASSERT_EQ(Leader().row, r);
+    Saved.leader = LeaderState{};
+    Saved.leader.facing = 4;
+    MouseButtons = kMouseLeft;
+    GameInput->PollMouse();
+    step();
+    MouseButtons = 0;
+    hl::SetPointer(c * 16 + 16, 470);
+    cells.clear();
+    for (int i = 0; i < 6; ++i) cells.push_back(step());
+    EXPECT_EQ(cells, (Cells{{c, r - 2}, {c, r - 3}, {c, r - 3}, {c, r - 2}, {c, r - 1}, {c, r}}));
+    GameFieldLink = FieldLink{};
 }
 
 TEST_F(WalkTest, AGapIsJumpedAndALedgeFallenFrom) {
@@ -308,6 +396,24 @@ TEST_F(WalkTest, ACameraTargetScrollsTheViewWhileThePartyStandsAndDropsTheInputO
     EXPECT_EQ(InputButtons, 0);
     EXPECT_EQ(Leader().col, kStartColumn);
     EXPECT_EQ(Leader().x, kStartColumn * 16);
+}
+
+TEST_F(WalkTest, ACameraTargetPastTheLastScrollColumnStopsThereAndGivesThePartyBack) {
+    LastScrollColumn = 3;
+    CameraTarget = 200 * 16;  // as a script asks for column 200 of a map that ends sooner
+    Hold({Key::Right});
+    std::vector<int> scrolls;
+    for (int f = 0; f < 3 * 4 + 1; ++f) {
+        Frame();
+        scrolls.push_back(ScrollColumn);
+    }
+    EXPECT_EQ(scrolls, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(CameraTarget, kNoCameraTarget);
+    EXPECT_EQ(MoveStep.cameraFlag, 0u);
+    EXPECT_EQ(Leader().col, kStartColumn);
+    // The keys steer the leader again.
+    EXPECT_EQ(Steps(2), (Cells{{kStartColumn + 1, kStandRow}, {kStartColumn + 2, kStandRow}}));
+    EXPECT_EQ(ScrollColumn, 3);
 }
 
 TEST_F(WalkTest, TheBossGaugeSlidesInFillsToItsTargetAndSlidesOut) {

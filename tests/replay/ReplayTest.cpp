@@ -1,6 +1,7 @@
 // The replay tool as testers use it: the real binary over the demo data, its pictures read back
 // by the data kit's own BMP reader, its figures and its exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -193,6 +194,26 @@ TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {
     EXPECT_NE(run.out.find("frame 0: gold 0 = 0"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(":6: expect mode 2 failed at frame 1: it is 1"), std::string::npos) << run.err;
     EXPECT_EQ(demo_.Read("SAVE/SAVE0.DAT"), before);
+}
+
+// The copy the game plays over holds the data folder's folders and regular files; a named pipe
+// and a sparse file beyond any game file are left out, each named, and the game plays all the
+// same.
+TEST_F(ReplayRun, TheCopyLeavesOutPipesAndHugeFiles) {
+    ASSERT_EQ(::mkfifo(demo_.File("SAVE/PIPE.DAT").c_str(), 0600), 0);
+    {
+        std::ofstream huge(demo_.File("HUGE.BIN"), std::ios::binary);
+        ASSERT_TRUE(huge);
+    }
+    std::filesystem::resize_file(demo_.File("HUGE.BIN"), uintmax_t{4} << 30);
+    const Outcome run = Replay(work_, demo_.Path(), "expect mode 1\nframes 2\n", "--keep " + Quoted(work_.File("kept")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("PIPE.DAT is left out of the copy"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("HUGE.BIN is left out of the copy"), std::string::npos) << run.err;
+    EXPECT_FALSE(work_.Exists("kept/HUGE.BIN"));
+    EXPECT_FALSE(work_.Exists("kept/SAVE/PIPE.DAT"));
+    EXPECT_TRUE(work_.Exists("kept/TOWNDAT.BIN"));
+    EXPECT_TRUE(work_.Exists("kept/SAVE/SAVE0.DAT"));
 }
 
 std::string ReadSource(const std::string& relative) {

@@ -2,6 +2,7 @@
 // knowledge pages, program messages and the reward pause, and messages that are not whole.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "field/FieldScene.h"
 #include "field/MessageWindow.h"
 #include "gamedata/SavedState.h"
+#include "script/ScenarioLoader.h"
 #include "script/MessageEngine.h"
 #include "script/MessageTestSupport.h"
 #include "ui/Glyphs.h"
@@ -309,6 +311,18 @@ TEST_F(MessageCodeTest, AChoiceIsAnsweredByKeys) {
     EXPECT_EQ(ScriptRun.messagePc, -1);
 }
 
+// A choice window opens with style 0 and the opening flag 1; its first character then gives it the
+// style of its colour, as every balloon's does.
+TEST_F(MessageCodeTest, AChoiceWindowOpensWithTheOpeningFlag) {
+    Load(".main\nstart:\n    End\n.message\ntalk:\n    Choice 0, 0, 4, 2, 1, 0\n    WaitKey\n    End\n"
+         "lines:\n    Choice 0, 0, 4, 2, 1, 0\n    .word 0x0101\n    WaitKey\n    End\n");
+    Say();
+    EXPECT_EQ(Top().style, 1u);
+    ResetFieldWindowStack();
+    Say("lines");
+    EXPECT_EQ(Top().style, 0u);
+}
+
 TEST_F(MessageCodeTest, AChoiceIsAnsweredByThePointerAndCancelledByTheRightButton) {
     const std::string source = ".main\nstart:\n    End\n.message\ntalk:\n    Choice 0, 0, 4, 3, 2, 0\n    .word 0x0101\n"
                                "    NewLine\n    .word 0x0102\n    NewLine\n    .word 0x0103\n    WaitKey\n    End\n";
@@ -456,6 +470,49 @@ TEST_F(MessageCodeTest, KnowledgePagesSayWhatThePartyKnows) {
     Frame(0);
     SjisToGlyphs(Sjis("モンスターの気配は感じられない。"), 64, expected, 20);
     EXPECT_EQ(Inside(0, 1).glyph, expected[0]);
+}
+
+// A knowledge text that ends abnormally ends the knowledge display: the party takes orders
+// again, and the page is not opened anew every frame.
+TEST_F(MessageCodeTest, ADamagedKnowledgeTextEndsTheKnowledgeDisplay) {
+    struct Case {
+        const char* what;
+        int32_t entry;
+        std::vector<uint16_t> words;
+    } cases[] = {
+        {"a code that is no knowledge code", 100, {0x0101, 0x800C, 0x0102, 0x8000}},
+        {"a text running off the text block", 8190, {0x0101}},
+    };
+    Load(".main\nstart:\n    End\n");
+    Saved.partyCount = 1;
+    Saved.party[0].flags = 4;  // monster knowledge
+    CurrentScenario.textBytes = 8192;
+    const int type = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            BlockLock texts(&E().texts);
+            uint16_t* words = texts.As<uint16_t>();
+            for (size_t i = 0; i < c.words.size(); ++i) words[c.entry / 2 + i] = c.words[i];
+        }
+        std::memcpy(&CurrentScenario.objectTypes[type * 16 + 12], &c.entry, 4);
+        KnowledgeTypes[0] = type;
+        ScriptRun.knowledgeRequested = 1;
+        ScriptRun.mainPc = -1;
+        CommandBarHighlight[4] = 1;
+        Logged().clear();
+        Frame();
+        EXPECT_EQ(ScriptRun.knowledgeRequested, 0u);
+        EXPECT_EQ(FieldWindowDepth, 0u);
+        EXPECT_EQ(CommandBarHighlight[4], 0u) << "the knowledge screen's mode ends";
+        EXPECT_EQ(ScriptRun.eventInProgress, 0u) << "the party takes orders";
+        EXPECT_EQ(ScriptRun.messagePc, -1);
+        EXPECT_EQ(Logged().size(), 1u) << Faults();
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(FieldWindowDepth, 0u);
+        EXPECT_EQ(Logged().size(), 1u) << "nothing more is logged";
+    }
+    KnowledgeTypes[0] = -1;
 }
 
 }  // namespace

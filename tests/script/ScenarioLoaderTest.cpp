@@ -14,15 +14,22 @@
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"
 #include "datakit/ScriptAsm.h"
+#include "datakit/SheetWriter.h"
 #include "engine/DataArchive.h"
 #include "engine/GameGlobals.h"
 #include "engine/MemoryBlocks.h"
+#include "engine/Settings.h"
 #include "field/AreaParams.h"
 #include "field/FieldMap.h"
 #include "field/FieldScene.h"
+#include "field/FieldParty.h"
 #include "field/FieldView.h"
+#include "field/Sheets.h"
+#include "platform/headless/Headless.h"
+#include "script/MessageEngine.h"
 #include "script/ScenarioLoader.h"
 #include "script/ScriptTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -39,6 +46,18 @@ std::vector<uint8_t> Assemble(const std::string& source, uint32_t* idle = nullpt
         *idle = it != script.mainLabels.end() ? it->second : 0;
     }
     return script.main;
+}
+
+// Assembles `source` into a map's main and message code; the idle entry is the label "idle".
+datakit::AssembledScript AssembleMap(datakit::MapMemberSpec& spec, const std::string& source) {
+    datakit::AssembledScript script;
+    std::string errors;
+    EXPECT_TRUE(datakit::AssembleScript(source, script, errors)) << errors;
+    spec.script = script.main;
+    spec.messages = script.message;
+    auto idle = script.mainLabels.find("idle");
+    spec.idleEntry = idle != script.mainLabels.end() ? idle->second : 0;
+    return script;
 }
 
 datakit::ScenInit StartMember() {
@@ -287,6 +306,87 @@ TEST_F(ScenarioLoaderTest, AGameSavedInTheScenarioResumesWhereItWas) {
     EXPECT_EQ(Saved.scriptFlags[3], 0x55) << "a resume keeps the flags";
 }
 
+// The walking speed comes from the settings on the first step of a start or a resume, not only
+// after the player first toggles the dash.
+TEST_F(ScenarioLoaderTest, TheSettingsChooseTheWalkingSpeedWhenAScenarioStartsOrResumes) {
+    struct Case {
+        uint8_t runType;
+        uint32_t dash;
+        uint32_t mode;
+        uint8_t row;
+    };
+    const Case cases[] = {
+        {2, 0, kStartNew, 1},    {2, 1, kStartNew, 2},    {1, 1, kStartResume, 2},
+        {2, 0, kStartResume, 1}, {0, 0, kStartResume, 0}, {0, 1, kStartNew, 1},
+    };
+    const uint8_t runType = RunType;
+    const uint32_t dash = DashFlag;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runType) + "/" + std::to_string(c.dash) + "/" + std::to_string(c.mode));
+        Saved = before_;
+        std::strcpy(Saved.mapMember, "MAP01.MAP");
+        MoveStep.speedRow = 0;
+        RunType = c.runType;
+        DashFlag = c.dash;
+        ASSERT_EQ(StartScenario(c.mode), 1u);
+        EXPECT_EQ(MoveStep.speedRow, c.row);
+    }
+    RunType = runType;
+    DashFlag = dash;
+}
+
+// A scenario that brings a guest, started by a party of four (a jump from another scenario, say):
+// the fourth member keeps its pictures for the whole scenario, and the map's script cannot add
+// the guest.
+TEST_F(ScenarioLoaderTest, AGuestFindsNoPlaceInAPartyOfFourAndTakesNoMembersPictures) {
+    // Character files whose pose 0 carries a mark of the file in pixel (1, 1).
+    auto character = [](const std::string& name, int k) {
+        datakit::Sheet sprites(64);
+        sprites.At(1, 1) = static_cast<uint8_t>(16 + k);
+        const std::vector<PaletteEntry> variants(6 * 16, PaletteEntry{});
+        return ArchiveMember{name, datakit::CharacterFile(sprites, variants)};
+    };
+    const std::vector<uint8_t> town = datakit::MakeArchive(std::vector<ArchiveMember>{
+        character("C_PLAY00.DAT", 0), character("C_PLAY01.DAT", 1), character("C_PLAY02.DAT", 2),
+        character("C_PLAY03.DAT", 3)});
+    ASSERT_TRUE(Program().Write("TOWNDAT.BIN", std::string(town.begin(), town.end())));
+    datakit::ScenInit init = StartMember();
+    CharacterRecord guest{};
+    guest.portrait = 128;
+    guest.hp = guest.maxHp = 50;
+    init.guest = std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&guest),
+                                      reinterpret_cast<const uint8_t*>(&guest) + sizeof guest);
+    Members members;
+    members.init = datakit::ScenInitFile(init);
+    datakit::MapMemberSpec first = FirstMap();
+    first.script = Assemble(".main\nstart:\n    AddGuest\n    End\nidle:\n    End\n", &first.idleEntry);
+    members.map1 = datakit::MapMemberFile(first);
+    std::vector<ArchiveMember> list = members.List();
+    list.push_back(character("P_NPC.DAT", 4));
+    Write(list);
+    Saved.partyCount = 4;
+    for (uint32_t i = 0; i < 4; ++i) {
+        Saved.party[i] = before_.party[i % 2];
+        Saved.party[i].rosterIndex = i;
+        Saved.party[i].portrait = i;
+        Saved.party[i].status = 0;
+        Saved.partyIndex[i] = static_cast<int32_t>(i);
+    }
+    testsupport::LogCapture log;
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    EXPECT_EQ(CurrentScenario.hasGuest, 1u);
+    EXPECT_TRUE(log.Mentions("party of four")) << log.All();
+    ASSERT_EQ(Saved.partyCount, 4u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Saved.party[i].rosterIndex, i);
+    GlobalBlock* sheets = map_->Block(FieldBlock::CharacterSheets);
+    const uint8_t* pixels = static_cast<const uint8_t*>(sheets->Lock());
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(pixels[(48 * slot + 1) * 256 + 1], 16 * (slot + 1) + slot) << "slot " << slot << " holds its member's file";
+        EXPECT_STRNE(PartySheetNames[slot], kGuestSheetName);
+    }
+    sheets->Unlock();
+}
+
 // Each damage refuses the start or the map with the running game as it was.
 TEST_F(ScenarioLoaderTest, DamagedStartMembersAndMapsAreRefusedWithTheGameUnchanged) {
     using Change = std::function<void(Members&)>;
@@ -306,6 +406,11 @@ TEST_F(ScenarioLoaderTest, DamagedStartMembersAndMapsAreRefusedWithTheGameUnchan
              const uint32_t at = m.init[20] | m.init[21] << 8;
              m.init.resize(at + 3);
              m.init.insert(m.init.end(), 20, 'A');
+         }},
+        {"first map is the town", [](Members& m) {
+             datakit::ScenInit init = StartMember();
+             init.firstMap = "Town";
+             m.init = datakit::ScenInitFile(init);
          }},
         {"first map missing", [](Members& m) { m.map1.clear(); }},
         {"map member too short", [](Members& m) { m.map1.resize(30); }},
@@ -364,6 +469,149 @@ TEST_F(ScenarioLoaderTest, AMapThatCannotLoadEndsItsRequestAndTheOldMapStays) {
     EXPECT_STREQ(CurrentMapName(), "MAP01.MAP");
     EXPECT_EQ(CurrentMap.triggerCount, triggers);
     EXPECT_EQ(ActorTable[0].flags & kActorHidden, 0) << "the party shows again";
+}
+
+// A choice still waiting when a script changes the map does not outlive the map: the next
+// map's message ends on a key, and a leave request raised on the old map is dropped too.
+TEST_F(ScenarioLoaderTest, AMapLoadEndsAWaitingChoiceAndALeaveRequest) {
+    Members members;
+    datakit::MapMemberSpec first = FirstMap();
+    const datakit::AssembledScript firstCode = AssembleMap(
+        first, ".main\nstart:\n    End\nidle:\n    End\naway:\n    GotoMap 5, 25, \"MAP02.MAP\"\n"
+               ".message\nask:\n    Choice 0, 0, 4, 2, 1, 0\n    .word 0x0101\n    NewLine\n    .word 0x0102\n"
+               "    WaitKey\n    End\n");
+    datakit::MapMemberSpec second = SecondMap(0, 1);
+    const datakit::AssembledScript secondCode =
+        AssembleMap(second, ".main\nstart:\n    End\nidle:\n    End\n.message\ntalk:\n    .word 0x0101\n    WaitKey\n    End\n");
+    members.map1 = datakit::MapMemberFile(first);
+    members.map2 = datakit::MapMemberFile(second);
+    Write(members.List());
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    InputButtons = PreviousButtons = 0;
+    ScriptRun.messagePc = static_cast<int32_t>(firstCode.messageLabels.at("ask"));
+    E().Step();
+    ASSERT_TRUE(MessageChoiceMode());
+    LeaveRequest = 1;  // the party was wiped out in the same frame
+    // A behaviour script sends the party on while the choice waits.
+    E().Run(static_cast<int32_t>(firstCode.mainLabels.at("away")));
+    LoadRequestedMap();
+    ASSERT_STREQ(CurrentMapName(), "MAP02.MAP");
+    EXPECT_FALSE(MessageChoiceMode());
+    EXPECT_EQ(LeaveRequest, 0u);
+    ScriptRun.messagePc = static_cast<int32_t>(secondCode.messageLabels.at("talk"));
+    E().Step();
+    EXPECT_NE(ScriptRun.messagePc, -1) << "the message waits for its key";
+    PreviousButtons = 0;
+    InputButtons = kButtonConfirm;
+    E().Step();
+    EXPECT_EQ(ScriptRun.messagePc, -1) << "the key ends it";
+    LeaveRequest = 0;
+}
+
+// A game saved in a scenario goes on on one of its maps, never in the town.
+TEST_F(ScenarioLoaderTest, AScenarioIsNeverResumedInTheTown) {
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    GameMode = kModeScenario;
+    std::strcpy(Saved.mapMember, "town");
+    EXPECT_EQ(StartScenario(kStartResume), 0u);
+    EXPECT_EQ(GameMode, kModeScenario) << "the caller decides where the party goes";
+    EXPECT_NE(TownArchiveCurrent, 0u);
+}
+
+// The scenario a script jumps to is read and checked before anything changes: a target that
+// cannot start leaves the party walking on its map with the game as it was, so that a save made
+// then names the scenario the party is really in.
+TEST_F(ScenarioLoaderTest, AScenarioJumpThatCannotStartLeavesTheGameWhereItWas) {
+    Members members;
+    datakit::MapMemberSpec first = FirstMap();
+    const datakit::AssembledScript code = AssembleMap(
+        first, ".main\nstart:\n    End\nidle:\n    End\n"
+               "away:\n    GotoScenario 3, 20, 8, \"MAP02.MAP\"\n    MovRI R9, 9\n    End\n"
+               "home:\n    GotoScenario 3, 20, 8, \"TOWN\"\n    MovRI R9, 9\n    End\n");
+    members.map1 = datakit::MapMemberFile(first);
+    Write(members.List());
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    GameMode = kModeScenario;
+    ScenarioEarned = {1200, 3400};
+    ActorTable[0].col = 11;
+    ActorTable[0].row = 24;
+
+    const Members good;
+    struct Case {
+        const char* what;
+        std::vector<ArchiveMember> archive;
+        const char* label;
+    };
+    std::vector<uint8_t> shortInit = good.init;
+    shortInit.resize(20);
+    std::vector<uint8_t> shortMap = good.map2;
+    shortMap.resize(30);
+    const Case cases[] = {
+        {"an archive without members", {}, "away"},
+        {"no start member", {{"MAP02.MAP", good.map2}}, "away"},
+        {"a damaged start member", {{"SCENINIT.SIN", shortInit}, {"MAP02.MAP", good.map2}}, "away"},
+        {"the map missing", {{"SCENINIT.SIN", good.init}, {"MAP01.MAP", good.map1}}, "away"},
+        {"a damaged map", {{"SCENINIT.SIN", good.init}, {"MAP02.MAP", shortMap}}, "away"},
+        {"the town as its map", {{"SCENINIT.SIN", good.init}, {"MAP02.MAP", good.map2}}, "home"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> file = datakit::MakeArchive(c.archive);
+        ASSERT_TRUE(Program().Write("SCEN/SCEN008.BIN", std::string(file.begin(), file.end())));
+        const SavedState saved = Saved;
+        const NextMapRequestState request = NextMapRequest;
+        Logged().clear();
+        E().R[9] = 0;
+        E().Run(static_cast<int32_t>(code.mainLabels.at(c.label)));
+        EXPECT_EQ(std::memcmp(&saved, &Saved, sizeof Saved), 0) << "the saved state is as it was";
+        EXPECT_EQ(std::memcmp(&request, &NextMapRequest, sizeof NextMapRequest), 0);
+        EXPECT_STREQ(CurrentMapName(), "MAP01.MAP");
+        EXPECT_EQ(ScenarioChange.restarted, 0u);
+        EXPECT_EQ(ScenarioEarned.gold, 1200);
+        EXPECT_EQ(E().R[9], 0u) << "the script ends";
+        EXPECT_EQ(TownArchiveCurrent, 0u);
+        EXPECT_NE(std::strstr(ArchivePath, "SCEN007.BIN"), nullptr) << "the old scenario's archive stays current";
+        EXPECT_EQ(GameMode, kModeScenario);
+        EXPECT_EQ(ActorTable[0].col, 11);
+        EXPECT_EQ(ActorTable[0].flags & kActorHidden, 0);
+        EXPECT_TRUE(Faulted()) << "a log line says why";
+    }
+    // The map member still loads from the old archive.
+    EXPECT_EQ(LoadScenario("MAP02.MAP"), 1u);
+    ASSERT_EQ(LoadScenario("MAP01.MAP"), 1u);
+
+    // A sound target starts at once where the script says.
+    const std::vector<uint8_t> file = datakit::MakeArchive(std::vector<ArchiveMember>{{"SCENINIT.SIN", good.init}, {"MAP02.MAP", good.map2}});
+    ASSERT_TRUE(Program().Write("SCEN/SCEN008.BIN", std::string(file.begin(), file.end())));
+    E().R[9] = 0;
+    E().Run(static_cast<int32_t>(code.mainLabels.at("away")));
+    EXPECT_STREQ(CurrentMapName(), "MAP02.MAP");
+    EXPECT_STREQ(Saved.scenarioArchive, "SCEN008.BIN");
+    EXPECT_EQ(Saved.scenarioNumber, 8u);
+    EXPECT_STREQ(Saved.mapMember, "MAP02.MAP");
+    EXPECT_EQ(Saved.party[0].FieldColumn(), 3u);
+    EXPECT_EQ(Saved.party[0].FieldRow(), 20u);
+    EXPECT_EQ(ActorTable[0].col, 3);
+    EXPECT_EQ(ActorTable[0].row, 20);
+    EXPECT_EQ(ScenarioEarned.gold, 1200);
+    EXPECT_EQ(ScenarioEarned.experience, 3400);
+    EXPECT_EQ(ScenarioChange.restarted, 1u);
+    EXPECT_EQ(E().R[9], 0u);
+}
+
+// A map's initial script cannot wait for later frames: one that loops over a flash waits a few
+// times, ends with a log line, and the map is there.
+TEST_F(ScenarioLoaderTest, AnInitialScriptThatKeepsWaitingEnds) {
+    Members members;
+    datakit::MapMemberSpec first = FirstMap();
+    AssembleMap(first, ".main\nstart:\n    FlashWhite 1\n    Jmp start\nidle:\n    End\n");
+    members.map1 = datakit::MapMemberFile(first);
+    Write(members.List());
+    const uint64_t before = platform::headless::NowMs();
+    ASSERT_EQ(StartScenario(kStartNew), 1u);
+    EXPECT_LT(platform::headless::NowMs() - before, 5000u);
+    EXPECT_STREQ(CurrentMapName(), "MAP01.MAP");
+    EXPECT_TRUE(Faulted());
 }
 
 }  // namespace

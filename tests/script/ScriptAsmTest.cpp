@@ -2,11 +2,17 @@
 // what the engine cannot run is refused with the line it stands on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "datakit/ArchiveWriter.h"
+#include "datakit/HostFile.h"
 #include "datakit/ScriptAsm.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScriptOpcodes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -51,7 +57,8 @@ const char kCanonical[] =
     "    .word 0xfff0\n"
     ".message\n"
     "talk:\n"
-    "    .word 0x0101, 0x0102, 0x0103\n"
+    "    .text \"ｆｇｈ\"\n"
+    "    .word 0x2300\n"
     "    Color 3\n"
     "    CallScript start\n"
     "    CmpBranch R1, 5, eq, 0, talk\n"
@@ -72,7 +79,7 @@ TEST(ScriptAsmTest, TargetsWithoutANameGetOne) {
     script.main = {111, 0, 8, 0, 0, 0, 0, 0, 113, 0, 0, 0, 0, 0};  // Jmp 8; End; CallMsg 0
     script.message = {0x01, 0x01, 0x00, 0x80};                     // a glyph; End
     EXPECT_EQ(DisassembleScript(script),
-              ".main\n    Jmp L8\n    End\nL8:\n    CallMsg M0\n.message\nM0:\n    .word 0x0101\n    End\n");
+              ".main\n    Jmp L8\n    End\nL8:\n    CallMsg M0\n.message\nM0:\n    .text \"ｆ\"\n    End\n");
 }
 
 TEST(ScriptAsmTest, AnyWordsComeBackThroughDisassemblyAndAssembly) {
@@ -114,6 +121,43 @@ TEST(ScriptAsmTest, MessageTextBecomesGlyphCodes) {
     std::string errors;
     EXPECT_FALSE(AssembleScript(".message\n    .text \"abc\"\n", refused, errors));
     EXPECT_NE(errors.find("full-width"), std::string::npos) << errors;
+}
+
+// Every script of the demo data comes back byte for byte through its text, message text as
+// `.text` lines.
+TEST(ScriptAsmTest, EveryDemoScriptComesBackThroughItsText) {
+    testsupport::TempDir demo;
+    const std::string maker = std::string(VELMORAND_BINARY_DIR) + "/make-demo-data";
+    ASSERT_EQ(std::system(("'" + maker + "' '" + demo.Path() + "' >/dev/null").c_str()), 0);
+    int maps = 0;
+    bool sawText = false;
+    for (const auto& file : std::filesystem::directory_iterator(demo.File("SCEN"))) {
+        std::vector<uint8_t> bytes;
+        std::vector<datakit::StoredMember> members;
+        ASSERT_TRUE(datakit::ReadHostFile(file.path().string(), bytes));
+        if (!datakit::ReadArchive(bytes, members)) continue;  // the deliberately damaged one
+        for (const datakit::StoredMember& member : members) {
+            std::vector<uint8_t> data;
+            MapMemberView view;
+            std::string reason;
+            if (!datakit::MemberData(member, data) || !ParseMapMember(data.data(), data.size(), view, reason)) continue;
+            SCOPED_TRACE(file.path().filename().string() + " " + member.name);
+            ++maps;
+            const uint32_t scriptBase = view.offsets[kMapScriptBase];
+            const uint32_t messageBase = view.offsets[kMapMessageBase];
+            ASSERT_LE(scriptBase, messageBase);
+            AssembledScript script;
+            script.main.assign(data.begin() + scriptBase, data.begin() + messageBase);
+            script.message.assign(data.begin() + messageBase, data.end());
+            const std::string text = DisassembleScript(script);
+            sawText = sawText || text.find(".text \"") != std::string::npos;
+            const AssembledScript again = Assemble(text);
+            EXPECT_EQ(again.main, script.main);
+            EXPECT_EQ(again.message, script.message);
+        }
+    }
+    EXPECT_GT(maps, 10);
+    EXPECT_TRUE(sawText) << "the demo's messages print as text";
 }
 
 TEST(ScriptAsmTest, InstructionLengthsFollowTheOpcodeTable) {

@@ -10,6 +10,7 @@
 #include "field/MapLoadPending.h"
 #include "field/ObjectBank.h"
 #include "script/ScenarioLoader.h"
+#include "script/ScenarioState.h"
 #include "script/ScriptTestSupport.h"
 
 namespace {
@@ -70,6 +71,36 @@ TEST_F(ObjectOpsTest, SpawnMonstersSpawnsOncePerMarkUntilTheMarksAreCleared) {
     EXPECT_EQ(FindFreeFieldObject(), 7);
     EXPECT_EQ(E().R[9], 9u) << "the script goes on after the skipped spawn";
     EXPECT_TRUE(Faulted());
+}
+
+// Marks 8..31 spawn monsters that no kill counter follows: they neither hold back kind 0's
+// reward while they live nor add to it when they die, and neither do the objects they spawn.
+TEST_F(ObjectOpsTest, MonstersOfAMarkWithoutACounterCountForNoKind) {
+    ActorTable[kObjectActorBase].flags = kActorFree;  // the map's own monster is gone
+    Saved.scenarioNumber = 1;
+    ScenarioEarned = {};
+    Load(".main\nstart:\n    SpawnMonsters 0, 1, 16, 0\n    SpawnMonsters 0, 1, 16, 9\n    End\n"
+         "young:\n    SpawnObj 0, 0, 0, 16\n    End\n");
+    RunFrom();
+    const int kept = 1;
+    const int stray = 2;
+    ASSERT_EQ(FieldObjects[kept].killIndex, 0);
+    EXPECT_EQ(FieldObjects[stray].killIndex, -1);
+    SelectObject(stray);
+    RunFrom("young");
+    const int young = static_cast<int>(E().R[29]);
+    ASSERT_EQ(young, 3);
+    EXPECT_EQ(FieldObjects[young].killIndex, -1);
+    ActorTable[kObjectActorBase + young].flags = kActorFree;
+    // Kind 0's one monster dies and fades out: its reward is paid while the stray still lives.
+    KillMonster(kObjectActorBase + kept);
+    EXPECT_EQ(KindRewards.killPoints[0], 3);
+    ActorTable[kObjectActorBase + kept].flags = kActorFree;
+    AwardKindRewards();
+    EXPECT_EQ(KindRewards.tracked[0], 0u);
+    EXPECT_EQ(ScenarioEarned.experience, 1) << "a tenth of 3 points, at least 1";
+    KillMonster(kObjectActorBase + stray);
+    EXPECT_EQ(KindRewards.killPoints[0], 3);
 }
 
 TEST_F(ObjectOpsTest, TypesHealingAndTheBossGauge) {

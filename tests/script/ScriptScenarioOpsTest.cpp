@@ -63,26 +63,20 @@ TEST_F(ScenarioOpsTest, GotoScenarioToAMissingArchiveChangesNothing) {
     EXPECT_TRUE(Faulted());
 }
 
-TEST_F(ScenarioOpsTest, GotoScenarioKeepsWhereThePartyGoesAndRestartsTheScenario) {
+TEST_F(ScenarioOpsTest, GotoScenarioToAnArchiveThatCannotStartChangesNothing) {
+    // The archive is there but holds no scenario: the jump is refused before anything changes.
     ASSERT_TRUE(Program().Write("SCEN/SCEN007.BIN", std::string(2, '\0')));
     Saved.leader.facing = 4;
     ScenarioEarned = {1200, 3400};
     Load(".main\nstart:\n    GotoScenario 3, 255, 7, \"MAP01\"\n    MovRI R9, 9\n");
+    const SavedState before = Saved;
     RunFrom();
-    EXPECT_STREQ(NextMapRequest.name, "MAP01");
-    EXPECT_EQ(NextMapRequest.facing, 4);
-    EXPECT_EQ(Saved.party[0].FieldColumn(), 3u);
-    EXPECT_EQ(Saved.party[0].FieldRow(), 21u);
-    EXPECT_EQ(Saved.party[1].ScenarioGold(), 1200u);
-    EXPECT_EQ(Saved.party[1].ScenarioExp(), 3400u);
-    EXPECT_STREQ(Saved.mapMember, "MAP01");
-    EXPECT_STREQ(Saved.scenarioArchive, "SCEN007.BIN");
-    EXPECT_EQ(Saved.scenarioNumber, 7u);
-    // The scenario loads at once: no map transition, no load request; the frame ends early.
-    EXPECT_EQ(NextMapRequest.transition, 0u);
-    EXPECT_EQ(ScenarioChange.mapTransition, 0u);
-    EXPECT_TRUE(ScenarioRestarted());
+    EXPECT_EQ(std::memcmp(&before, &Saved, sizeof Saved), 0);
+    EXPECT_EQ(NextMapRequest.name[0], '\0');
+    EXPECT_EQ(ScenarioChange.restarted, 0u);
+    EXPECT_EQ(ScriptRun.mainPc, -1);
     EXPECT_EQ(E().R[9], 0u);
+    EXPECT_TRUE(Faulted());
 }
 
 TEST_F(ScenarioOpsTest, ScenarioClearedMarksEveryMemberAndTheFlags) {

@@ -1,8 +1,13 @@
 // Value operands, selectors and the system variables with their side effects.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "field/Actor.h"
+#include "field/AreaParams.h"
+#include "field/ObjectBank.h"
 #include "field/FieldView.h"
+#include "script/ScriptHooks.h"
 #include "script/ScriptTestSupport.h"
 
 namespace {
@@ -75,6 +80,8 @@ TEST_F(VariablesTest, CharacterFieldsAndTheirPanelSideEffects) {
 }
 
 TEST_F(VariablesTest, ActorAndLeaderFields) {
+    CurrentAreaParams = AreaParams{};
+    CurrentAreaParams.width = 40;  // the leader's cells lie on a map of 80 columns
     Actor current{};
     CurrentActor = &current;
     ActorTable[0].pose = 5;  // walking frame and sword pose
@@ -131,6 +138,60 @@ TEST_F(VariablesTest, ViewAndSceneFields) {
     EXPECT_EQ(SceneVariant, 6);
     Run1("MovRI V105, 60");
     EXPECT_EQ(LastScrollColumn, 60);
+}
+
+// Writing the index moves only the index: the object fields keep naming the current object, and
+// its actor's position writes mark the current object's change bits.
+TEST_F(VariablesTest, TheObjectIndexMovesOnlyTheIndex) {
+    SelectObject(3);
+    std::memset(ObjectChangeBits, 0, sizeof ObjectChangeBits);
+    FieldObjects[9] = FieldObject{};
+    Load(".main\nstart:\n    MovRI V55, 9\n    MovRI V40, 77\n    MovRR R1, V40\n    MovRI V45, 5\n"
+         "    MovRI V48, 32\n    MovRR R2, F1.1.40\n    End\n");
+    RunFrom();
+    EXPECT_EQ(CurrentObjectIndex, 9);
+    EXPECT_EQ(CurrentObject, &FieldObjects[3]);
+    EXPECT_EQ(ReadObjectVariable(3, 40), 77u) << "the current object's work word";
+    EXPECT_EQ(ReadObjectVariable(9, 40), 0u);
+    EXPECT_EQ(E().R[1], 77u);
+    EXPECT_EQ(ActorTable[136 + 3].col, 5);
+    EXPECT_EQ(ObjectChangeBits[3], 2 | 16) << "the current object's change bits";
+    EXPECT_EQ(ObjectChangeBits[9], 0);
+    EXPECT_EQ(E().R[2], 0u) << "an indexed field follows the index: object 10";
+    CurrentObject = nullptr;
+    CurrentActor = nullptr;
+}
+
+// The party stays on the map whatever a script writes into its cells: the leader's column
+// within the map's width (the screen's while the view scrolls by itself), its row on the rows.
+TEST_F(VariablesTest, ThePartyStaysOnTheMap) {
+    CurrentAreaParams = AreaParams{};
+    CurrentAreaParams.width = 30;  // 60 columns
+    struct Case {
+        const char* write;
+        uint32_t autoScroll;
+        int actor, column, row;
+    } cases[] = {
+        {"MovRI V82, -21277", 0, 0, 0, 20},  {"MovRI V82, 300", 0, 0, 58, 20}, {"MovRI V82, 40", 0, 0, 40, 20},
+        {"MovRI V83, -5", 0, 0, 10, 2},      {"MovRI V83, 99", 0, 0, 10, 29},  {"MovRI F0.2.82, 500", 0, 1, 58, 20},
+        {"MovRI F0.3.83, -1", 0, 2, 10, 2}, {"MovRI V82, 50", 1, 0, 38, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        for (int i = 0; i < 3; ++i) {
+            ActorTable[i].col = 10;
+            ActorTable[i].row = 20;
+            ActorTable[i].x = 160;
+            ActorTable[i].y = 288;
+        }
+        AutoScroll = c.autoScroll;
+        Run1(c.write);
+        EXPECT_EQ(ActorTable[c.actor].col, c.column);
+        EXPECT_EQ(ActorTable[c.actor].row, c.row);
+        EXPECT_EQ(ActorTable[c.actor].x, c.column * 16);
+        EXPECT_EQ(ActorTable[c.actor].y, (c.row - 2) * 16);
+    }
+    AutoScroll = 0;
 }
 
 }  // namespace

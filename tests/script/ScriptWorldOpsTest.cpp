@@ -18,6 +18,7 @@
 #include "field/FieldView.h"
 #include "field/FrameSteps.h"
 #include "field/Wipes.h"
+#include "platform/Events.h"
 #include "platform/headless/Headless.h"
 #include "script/ScriptMarks.h"
 #include "script/ScriptTestSupport.h"
@@ -229,17 +230,22 @@ TEST_F(WorldOpsTest, ScrollingMovesTheViewTheSceneTheTrailAndTheParty) {
     EXPECT_EQ(CameraTarget, 480);
 }
 
+// Any value but 256 turns automatic scrolling on, whatever speed it leaves.
 TEST_F(WorldOpsTest, AutomaticScrollingTakesItsSpeedHalvedWhenTheGameRunsFast) {
     struct Case {
         int speedValue, s;
-        uint32_t autoScroll;
-    } cases[] = {{0, 256, 0}, {2, 256, 0}, {2, 4, 2}, {0, 4, 4}, {1, -5, static_cast<uint32_t>(-2)}};
+        uint32_t on;
+        int32_t speed;
+    } cases[] = {{0, 256, 0, 0}, {2, 256, 0, 0}, {2, 4, 1, 2},  {0, 4, 1, 4}, {1, -5, 1, -2},
+                 {2, 1, 1, 0},   {0, 0, 1, 0},   {0, -1, 1, -1}, {1, -1, 1, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.speedValue) + " " + std::to_string(k.s));
         FieldFlags = static_cast<uint16_t>(k.speedValue << 7);
-        AutoScroll = 99;
+        AutoScroll = k.on == 0 ? 1 : 0;
+        AutoScrollSpeed = 99;
         Run("    AutoScroll " + std::to_string(k.s) + "\n");
-        EXPECT_EQ(AutoScroll, k.autoScroll);
+        EXPECT_EQ(AutoScroll != 0, k.on != 0);
+        EXPECT_EQ(AutoScrollSpeed, k.speed);
     }
 }
 
@@ -273,6 +279,37 @@ TEST_F(WorldOpsTest, FadesOfStepZeroEndAndFlashesAreBounded) {
     EXPECT_LT(platform::headless::NowMs() - before, 5000u);
 }
 
+// An idle script that loops over an opcode that waits frames or reads files runs it once a frame:
+// the run stops at the next one, which runs on the next step, so the frames keep their pace and
+// the main loop sees the window's events between them.
+TEST_F(WorldOpsTest, AnIdleLoopOverAWaitingOpcodeRunsItOnceAFrame) {
+    const char* const opcodes[] = {"FlashWhite 1",         "FadeOut 4",         "FadeIn 4",
+                                   "FadeToMapPalette 64",  "FadeToObjectPalette 64",
+                                   "FlashRestore",         "FlashResetSpells",  "ReloadResources",
+                                   "StageObjectSheet",     "DissolveObjectSheet", "ReloadPlayerGfx"};
+    for (const char* op : opcodes) {
+        SCOPED_TRACE(op);
+        Load(std::string(".main\nstart:\n    End\nidle:\n    ") + op + "\n    IncR R1\n    Jmp idle\n");
+        E().instructionBudget = 2000;
+        E().R[1] = 0;
+        ScriptRun.mainPc = -1;
+        for (int frame = 1; frame <= 3; ++frame) {
+            const uint64_t before = platform::headless::NowMs();
+            E().Step();
+            // The dissolve alone presents 64 frames; nothing else waits more than a second.
+            EXPECT_LT(platform::headless::NowMs() - before, 1500u) << "frame " << frame;
+            EXPECT_EQ(E().R[1], static_cast<uint16_t>(frame)) << "one pass a frame";
+            EXPECT_EQ(ScriptRun.mainPc, Label("idle")) << "it waits at the opcode";
+        }
+    }
+    // Once the window is closed, no run starts another wait.
+    platform::PostQuit(0);
+    const uint64_t before = platform::headless::NowMs();
+    E().Step();
+    EXPECT_EQ(platform::headless::NowMs(), before);
+    EXPECT_EQ(E().R[1], 3u);
+}
+
 TEST_F(WorldOpsTest, TheRestoringFlashStunsThePartyAndFillsHpAtTheNextMap) {
     Saved.partyCount = 2;
     FieldFlags = 2 << 7;
@@ -295,7 +332,9 @@ TEST_F(WorldOpsTest, PaletteCrossFadesReadTheNamedMemberAndSkipAMissingOne) {
     std::strcpy(CurrentAreaParams.names[kSlotMapPalette], "DUSK.PAL");
     std::strcpy(CurrentAreaParams.names[kSlotObjectPalette], "NONE.PAL");
     MasterPalette[80].r = 7;
-    Run("    FadeToMapPalette 64\n    FadeToObjectPalette 64\n");
+    // One waiting opcode a run: the second cross-fade is the next run's.
+    Run("    FadeToMapPalette 64\n");
+    Run("    FadeToObjectPalette 64\n");
     EXPECT_EQ(MasterPalette[128].r, 100);
     EXPECT_EQ(MasterPalette[207].b, 179);
     EXPECT_EQ(MasterPalette[80].r, 7) << "a member that cannot be read changes nothing";

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "TownFixture.h"
+#include "field/FieldParty.h"
+#include "field/FieldScreenHandler.h"
 #include "field/PartyRecovery.h"
 #include "gamedata/ItemRecord.h"
 #include "script/ScenarioLoader.h"
@@ -118,32 +120,36 @@ TEST_F(InnTest, SettlingMarksTheLostDeadAndARestartMakesThemHealthy) {
 }
 
 TEST_F(InnTest, TheGuestLeavesWhereverItStandsAndTheCopiesFollowThePartyOrder) {
-    AddMember(0, 2, kRaceFighter);
-    AddMember(1, 0, kRaceWizard);
-    AddMember(2, 1, kRaceElf);
-    // The guest joined in the middle; the party's order of roster indices is 0, 1, 2.
-    Saved.party[3] = Saved.party[2];
-    Saved.party[2] = Saved.party[1];
-    Saved.party[1] = CharacterRecord{};
-    Saved.party[1].rosterIndex = kGuestRosterIndex;
-    Saved.partyCount = 4;
-    Saved.partyIndex[0] = 0;
-    Saved.partyIndex[1] = 1;
-    Saved.partyIndex[2] = 2;
-    Saved.partyIndex[3] = kNoMember;
-    // The doubled maximum HP of roster character 1 is halved again.
-    Saved.party[3].maxHp = 200;
-    Saved.scriptFlags[kFlagsWordMaxHpDoubled] = 1u << 1;
-    inn.SettleParty();
-    ASSERT_EQ(Saved.partyCount, 3u);
-    for (uint32_t j = 0; j < 3; ++j) {
-        EXPECT_EQ(Saved.party[j].rosterIndex, j);
-        EXPECT_EQ(Saved.partyIndex[j], static_cast<int32_t>(j));
+    // The party's order of roster indices is 0, 1, 2; a list naming the guest's index 10 (which a
+    // saved game may hold) does not keep it either.
+    const std::array<std::array<int32_t, 4>, 3> lists = {{{0, 1, 2, kNoMember}, {0, 1, 2, 10}, {10, 0, 1, 2}}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(testing::Message() << list[0] << "," << list[3]);
+        Saved = SavedState{};
+        AddMember(0, 2, kRaceFighter);
+        AddMember(1, 0, kRaceWizard);
+        AddMember(2, 1, kRaceElf);
+        // The guest joined in the middle.
+        Saved.party[3] = Saved.party[2];
+        Saved.party[2] = Saved.party[1];
+        Saved.party[1] = CharacterRecord{};
+        Saved.party[1].rosterIndex = kGuestRosterIndex;
+        Saved.partyCount = 4;
+        std::copy(list.begin(), list.end(), Saved.partyIndex);
+        // The doubled maximum HP of roster character 1 is halved again.
+        Saved.party[3].maxHp = 200;
+        Saved.scriptFlags[kFlagsWordMaxHpDoubled] = 1u << 1;
+        inn.SettleParty();
+        ASSERT_EQ(Saved.partyCount, 3u);
+        for (uint32_t j = 0; j < 3; ++j) {
+            EXPECT_EQ(Saved.party[j].rosterIndex, j);
+            EXPECT_EQ(Saved.partyIndex[j], static_cast<int32_t>(j));
+        }
+        EXPECT_EQ(Saved.partyIndex[3], kNoMember);
+        EXPECT_EQ(Saved.party[1].maxHp, 100u);
+        EXPECT_EQ(Saved.party[1].hp, 100u);
+        EXPECT_EQ(Saved.scriptFlags[kFlagsWordMaxHpDoubled], 0u);
     }
-    EXPECT_EQ(Saved.partyIndex[3], kNoMember);
-    EXPECT_EQ(Saved.party[1].maxHp, 100u);
-    EXPECT_EQ(Saved.party[1].hp, 100u);
-    EXPECT_EQ(Saved.scriptFlags[kFlagsWordMaxHpDoubled], 0u);
 }
 
 TEST_F(InnTest, StoringThePartyKeepsEachRosterSkillWordAndTheDeadLeaveTheParty) {
@@ -461,6 +467,38 @@ TEST_F(InnTest, ALostAdventureGoesToTheTownMenusAndAYearPasses) {
     EXPECT_EQ(Saved.roster[1].age, 21u);
     EXPECT_NE(TownWindowId, kWindowYearReport);
     EXPECT_EQ(TownWindowId, kWindowMainMenu);
+}
+
+// A wipe-out after a script saved the party while the guest walked with it: the party comes
+// back as saved, but without the guest, so that the next departure does not take it along.
+TEST_F(InnTest, AWipeOutRestoringABackupWithTheGuestLeavesTheGuestBehind) {
+    AddMember(0, 0, kRaceFighter);
+    AddMember(1, 1, kRaceWizard);
+    AddMember(2, 2, kRaceElf);
+    Saved.party[3] = Saved.party[2];
+    Saved.party[2] = CharacterRecord{};
+    Saved.party[2].rosterIndex = kGuestRosterIndex;  // joined by the script, not in the list
+    Saved.partyCount = 4;
+    Saved.partyIndex[3] = kNoMember;
+    PartyBackup.state = Saved;
+    PartyBackup.kept = 1;
+    Saved.party[0].gold = 1;  // what happened after the save is lost with the adventure
+    SetFieldTownLinks({nullptr, nullptr, &EnterTownAfterScenario});
+    GameMode = kModeScenario;
+    PartyLost = 1;
+    LeaveRequest = 1;
+    FieldParty party;
+    party.LeaveScenario();
+    SetFieldTownLinks({});
+    EXPECT_EQ(GameMode, kModeTown);
+    EXPECT_EQ(InnState, kInnOff);
+    ASSERT_EQ(Saved.partyCount, 3u);
+    for (uint32_t j = 0; j < 3; ++j) {
+        EXPECT_EQ(Saved.party[j].rosterIndex, j);
+        EXPECT_EQ(Saved.partyIndex[j], static_cast<int32_t>(j));
+    }
+    EXPECT_EQ(Saved.party[0].gold, 1000u);
+    EXPECT_EQ(Saved.partyIndex[3], kNoMember);
 }
 
 TEST_F(InnTest, AWonAdventureOpensTheInnWithoutTouchingTheParty) {

@@ -11,6 +11,7 @@
 
 #include "datakit/SaveWriter.h"
 #include "datakit/ScenarioWriter.h"
+#include "engine/Log.h"
 #include "gamedata/Neighbours.h"
 #include "gamedata/SaveGame.h"
 #include "script/ScenarioLoader.h"
@@ -97,6 +98,31 @@ TEST_F(ScenarioChoiceTest, ScenarioFilesAreSortedWithoutRegardToCaseAndTheFirstF
     EXPECT_EQ(Names(), "SCEN003.BIN scen007.bin SCEN010.BIN ");
     EXPECT_EQ(ScenarioNumberOf("scen007.bin", 0), 7u);
     EXPECT_EQ(ScenarioNumberOf("NODOT", 1), 1u);
+}
+
+// A scenario file that cannot be listed says why in the log: an archive without a start member,
+// and one whose directory runs past its end.
+TEST_F(ScenarioChoiceTest, ScenarioFilesLeftOffTheListAreLogged) {
+    WriteScenario("SCEN007.BIN", Scenario("丘"));
+    WriteScenario("SCEN008.BIN", {{"MAP01.MAP", datakit::MapMemberFile(datakit::MapMemberSpec{})}});
+    ASSERT_TRUE(Program().Write("SCEN/SCEN009.BIN", std::string("\x05\x00\x00", 3)));
+    static std::vector<std::string> lines;
+    lines.clear();
+    SetLogSink([](LogChannel, const std::string& line) { lines.push_back(line); });
+    MakeParty({});
+    EnumerateScenarios();
+    LoadScenarioTitles();
+    BuildScenarioList(0);
+    SetLogSink(nullptr);
+    auto logged = [&](const char* file) {
+        for (const std::string& line : lines) {
+            if (line.find(file) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(logged("SCEN008.BIN")) << "no start member";
+    EXPECT_TRUE(logged("SCEN009.BIN")) << "a directory past the end";
+    EXPECT_FALSE(logged("SCEN007.BIN"));
 }
 
 TEST_F(ScenarioChoiceTest, RowsShowClearedSequelAndLockedScenariosWithTheirMarks) {

@@ -15,27 +15,53 @@ bool Failed(std::string* error, const std::string& what, const std::string& path
     return false;
 }
 
+bool Refused(std::string* error, const std::string& path, const std::string& why) {
+    if (error != nullptr) {
+        *error = "cannot read " + path + ": it " + why;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    // Only a regular file has an end to read to: a pipe would wait for a writer, a device such as
+    // /dev/zero would never end. Its size is known before anything is allocated.
     std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
+    const std::filesystem::file_status kind = std::filesystem::status(path, status);
+    if (status) {
+        errno = status.value();
+        return Failed(error, "cannot open", path);
+    }
+    if (std::filesystem::is_directory(kind)) {
         errno = EISDIR;
         return Failed(error, "cannot read", path);
+    }
+    if (!std::filesystem::is_regular_file(kind)) {
+        return Refused(error, path, "is not a regular file");
+    }
+    const uintmax_t size = std::filesystem::file_size(path, status);
+    if (status) {
+        errno = status.value();
+        return Failed(error, "cannot read", path);
+    }
+    if (size > kMaxHostFileBytes) {
+        return Refused(error, path, "is larger than " + std::to_string(kMaxHostFileBytes) + " bytes");
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Failed(error, "cannot open", path);
     }
+    bytes.assign(static_cast<size_t>(size), 0);
     // The stream library reports some read errors by throwing; the kit reports them as a
     // message and a failure like any other.
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     } catch (const std::ios_base::failure&) {
         return Failed(error, "cannot read", path);
     }
-    if (in.bad()) {
+    if (in.bad() || static_cast<uintmax_t>(in.gcount()) != size) {
         return Failed(error, "cannot read", path);
     }
     return true;

@@ -8,7 +8,11 @@
 
 namespace datakit {
 
-// False (with a message in `error`) when the file cannot be read whole.
+// Far beyond any file of the game; a larger one is refused before anything is allocated.
+constexpr uintmax_t kMaxHostFileBytes = uintmax_t{256} << 20;
+
+// False (with a message in `error`) when the file cannot be read whole, is no regular file (a
+// folder, a pipe, a device) or is larger than kMaxHostFileBytes.
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* error = nullptr);
 // Creates the folders on the way; false (with a message) when the file cannot be written whole.
 bool WriteHostFile(const std::string& path, std::span<const uint8_t> bytes,

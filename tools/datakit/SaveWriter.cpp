@@ -297,6 +297,7 @@ std::vector<DamagedSave> DamagedVariants(const SaveFile& good) {
     } else {
         add("party copy naming no character", [](SaveFile& f) { f.Party(1).RosterIndex(11); });
         add("no archive name in a scenario", [](SaveFile& f) { f.ScenarioArchive(""); });
+        add("the town as the map of a scenario", [](SaveFile& f) { f.MapMember("TOWN"); });
     }
     return damaged;
 }

@@ -435,6 +435,7 @@ private:
                   std::vector<Target>* targets) const;
     std::string AddressText(size_t i, Section base, std::vector<Target>* targets) const;
     void RawLine(std::ostream& out, size_t first, size_t count) const;
+    void GlyphLines(std::ostream& out, size_t first, size_t count) const;
 
     const AssembledScript& script_;
     Section section_;
@@ -562,6 +563,45 @@ bool Disassembler::Operands(const OpcodeInfo& info, size_t first, std::string& t
     return true;
 }
 
+// The text of glyph code g (a full-width character) as `.text` reads it back, or false when the
+// code has no such form (outside the font, or a Shift-JIS pair that does not come back the same).
+bool GlyphText(uint16_t g, std::string& utf8) {
+    constexpr uint32_t kRowCodes = 188;
+    const uint32_t row = g / kRowCodes;
+    const uint32_t column = g % kRowCodes;
+    const uint32_t lead = row < 31 ? 0x81 + row : 0xC1 + row;
+    const uint32_t trail = column < 63 ? 0x40 + column : 0x41 + column;
+    if (lead > 0xFF || SjisPairToGlyph(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)) != g) return false;
+    const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+    std::string back;
+    return SjisToUtf8(pair, utf8) && Utf8ToSjis(utf8, back) && back == pair;
+}
+
+// Message text: runs of characters as `.text`, at most 16 a line; codes without a text form as
+// `.word`.
+void Disassembler::GlyphLines(std::ostream& out, size_t first, size_t count) const {
+    constexpr size_t kTextPerLine = 16;
+    constexpr size_t kWordsPerLine = 8;
+    size_t i = first;
+    const size_t end = first + count;
+    while (i < end) {
+        std::string text, one;
+        size_t n = 0;
+        while (i + n < end && n < kTextPerLine && GlyphText(words_[i + n], one)) {
+            text += one;
+            ++n;
+        }
+        if (n > 0) {
+            out << "    .text \"" << text << "\"\n";
+            i += n;
+            continue;
+        }
+        while (i + n < end && n < kWordsPerLine && !GlyphText(words_[i + n], one)) ++n;
+        RawLine(out, i, n);
+        i += n;
+    }
+}
+
 void Disassembler::RawLine(std::ostream& out, size_t first, size_t count) const {
     out << "    .word";
     for (size_t i = 0; i < count; ++i) out << (i == 0 ? " " : ", ") << Hex(At(first + i));
@@ -587,12 +627,11 @@ void Disassembler::Walk(std::ostream* out, std::vector<Target>* targets,
             // A run of glyphs, up to the next control word or label; a label may stand before
             // any of them.
             size_t n = 1;
-            while (i + n < words_.size() && n < 8 && words_[i + n] < script::kMessageControl &&
-                   !LabelAt(i + n)) {
+            while (i + n < words_.size() && words_[i + n] < script::kMessageControl && !LabelAt(i + n)) {
                 ++n;
             }
             statement(i, n);
-            if (out != nullptr) RawLine(*out, i, n);
+            if (out != nullptr) GlyphLines(*out, i, n);
             i += n;
             continue;
         } else if ((w & 0xFF00) == script::kMessageControl && (w & 0xFF) < script::kMessageCodeCount) {

@@ -41,3 +41,4 @@ bool AddMourningDemoData(DemoFolder& demo);  // a saved roster with dead charact
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save
+bool AddLookoutDemoData(DemoFolder& demo);  // SCEN020: a camera target past the map's end, an open edge

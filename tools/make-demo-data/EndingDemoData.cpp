@@ -108,7 +108,8 @@ datakit::MapMemberSpec RoadMap(const std::string& script, const std::string& doo
     return spec;
 }
 
-// The first map: after a while the road goes on, to the side road when right is held then.
+// The first map: after a while the road goes on, to the side road when right is held then, to
+// the broken road when left is.
 const char kFirstMap[] =
     ".main\n"
     "start:\n"
@@ -118,10 +119,15 @@ const char kFirstMap[] =
     "    InputDir\n"
     "    CmpRI R29, 4\n"
     "    Jcc eq, jmp, side\n"
+    "    CmpRI R29, 0\n"
+    "    Jcc eq, jmp, broken\n"
     "    GotoMap 4, 27, \"MAP02.MAP\"\n"
     "    End\n"
     "side:\n"
     "    GotoMap 4, 27, \"JUMP1.MAP\"\n"
+    "    End\n"
+    "broken:\n"
+    "    GotoMap 4, 27, \"JUMP3.MAP\"\n"
     "    End\n";
 
 // The last map: the party stands at the end of its road, the sky flashes and the ending begins.
@@ -154,6 +160,21 @@ const char kSideRoadEnd[] =
     "    GotoScenario 4, 27, 9, \"WALK1.MAP\"\n"
     "    End\n";
 
+// A second and a half into the broken road, its script tries once to jump into a scenario whose
+// archive is damaged (SCEN090): the jump is refused and the party walks on.
+const char kBrokenRoad[] =
+    ".main\n"
+    "start:\n"
+    "    End\n"
+    "idle:\n"
+    "    TimerRead 0\n"
+    "    CmpRI R29, 1500\n"
+    "    Jcc lt, ret\n"
+    "    JFlag 20, 1, 1, ret\n"
+    "    SetFlag 20, 1\n"
+    "    GotoScenario 4, 27, 90, \"WALK1.MAP\"\n"
+    "    End\n";
+
 }  // namespace
 
 bool AddEndingDemoData(DemoFolder& demo) {
@@ -179,6 +200,11 @@ bool AddEndingDemoData(DemoFolder& demo) {
     add("MAP02.MAP", datakit::MapMemberFile(RoadMap(kLastMap, "TOWN")));
     add("JUMP1.MAP", datakit::MapMemberFile(RoadMap(kSideRoad, "JUMP2.MAP")));
     add("JUMP2.MAP", datakit::MapMemberFile(RoadMap(kSideRoadEnd, "TOWN")));
+    add("JUMP3.MAP", datakit::MapMemberFile(RoadMap(kBrokenRoad, "TOWN")));
+    // Deliberately damaged: its directory ends inside its second entry.
+    if (!demo.WriteFile("SCEN/SCEN090.BIN", datakit::MakeBrokenArchive(datakit::ArchiveDamage::TruncatedDirectory))) {
+        return false;
+    }
 
     datakit::SaveFile save = datakit::SampleScenarioSave();
     save.Header(2024, 4, 1, 11, 0, kRoadHome + 1).ScrollPos(0).ScrollColumn(0).LastScrollColumn(8).SceneKind(0);

@@ -26,6 +26,7 @@ const AddDemoData kParts[] = {
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddLookoutDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };
 

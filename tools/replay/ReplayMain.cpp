@@ -131,6 +131,43 @@ bool ReadTime(const std::string& text, platform::LocalTime& time) {
     return true;
 }
 
+// Far beyond any file of the game folder.
+constexpr uintmax_t kMaxCopiedFileBytes = uintmax_t{256} << 20;
+
+// Copies the folders and the regular files of `from` into `to`. A pipe would wait for a writer, a
+// device never end, a sparse file of gigabytes would be written out in full: anything but a
+// folder or a regular file of a bounded size is left out, with a line naming it.
+bool CopyDataFolder(const fs::path& from, const fs::path& to) {
+    std::error_code fault;
+    fs::recursive_directory_iterator entry(from, fault);
+    for (; !fault && entry != fs::recursive_directory_iterator(); entry.increment(fault)) {
+        const fs::path target = to / fs::relative(entry->path(), from, fault);
+        if (fault) return false;
+        const fs::file_status kind = entry->status(fault);
+        if (fault) return false;
+        if (fs::is_directory(kind)) {
+            fs::create_directories(target, fault);
+            if (fault) return false;
+            continue;
+        }
+        std::string leftOut;
+        if (!fs::is_regular_file(kind)) {
+            leftOut = "it is not a regular file";
+        } else if (entry->file_size(fault) > kMaxCopiedFileBytes || fault) {
+            leftOut = "it is larger than " + std::to_string(kMaxCopiedFileBytes) + " bytes";
+        }
+        if (!leftOut.empty()) {
+            std::cerr << "velmorand-replay: " << entry->path().string() << " is left out of the copy: " << leftOut
+                      << "\n";
+            fault.clear();
+            continue;
+        }
+        fs::copy_file(entry->path(), target, fault);
+        if (fault) return false;
+    }
+    return !fault;
+}
+
 // The game plays over a copy of the data folder, removed when the replay ends unless it was
 // asked to stay in a folder of its own (which must not exist yet).
 class DataCopy {
@@ -141,8 +178,7 @@ public:
             if (!fs::create_directory(keep, fault)) return false;
             kept_ = true;
             path_ = keep;
-            fs::copy(source, path_, fs::copy_options::recursive, fault);
-            return !fault;
+            return CopyDataFolder(source, path_);
         }
         const fs::path base = fs::temp_directory_path(fault);
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
@@ -150,8 +186,7 @@ public:
             if (fs::create_directory(candidate, fault)) path_ = candidate;
         }
         if (path_.empty()) return false;
-        fs::copy(source, path_, fs::copy_options::recursive, fault);
-        return !fault;
+        return CopyDataFolder(source, path_);
     }
     ~DataCopy() {
         std::error_code fault;
