@@ -7,6 +7,7 @@
 #include "engine/Cursor.h"
 #include "engine/Display.h"
 #include "engine/EngineState.h"
+#include "field/FieldState.h"
 #include "gamedata/GamedataState.h"
 #include "sound/SoundState.h"
 #include "town/TownState.h"
@@ -283,6 +284,7 @@ void ResetForProgramStart() {
     ResetSoundForProgramStart();
     ResetUiForProgramStart();
     ResetGamedataForProgramStart();
+    ResetFieldForProgramStart();
     ResetTownState();
     StartFolder[0] = '\0';
     SavedImeState = -1;

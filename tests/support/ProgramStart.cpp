@@ -19,6 +19,9 @@
 #if VELMORAND_TEST_LAYER >= 4
 #include "gamedata/GamedataState.h"
 #endif
+#if VELMORAND_TEST_LAYER >= 5
+#include "field/FieldState.h"
+#endif
 #if VELMORAND_TEST_LAYER >= 6
 #include "town/TownState.h"
 #endif
@@ -41,6 +44,9 @@ void ResetProgramState() {
 #endif
 #if VELMORAND_TEST_LAYER >= 4
     ResetGamedataForProgramStart();
+#endif
+#if VELMORAND_TEST_LAYER >= 5
+    ResetFieldForProgramStart();
 #endif
 #if VELMORAND_TEST_LAYER >= 6
     ResetTownState();
