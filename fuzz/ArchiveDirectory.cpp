@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "engine/DataArchive.h"
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -16,13 +17,7 @@ namespace {
 
 constexpr size_t kRoom = 65536;
 
-const std::string& Folder() {
-    static std::string folder = [] {
-        char path[] = "/tmp/velmorand-fuzz-XXXXXX";
-        return std::string(mkdtemp(path) != nullptr ? path : "");
-    }();
-    return folder;
-}
+using fuzzing::Folder;
 
 // A fresh backend every time: it keeps a record of every open, which would grow without end.
 bool Prepare() {

@@ -3,9 +3,11 @@
 // data length that build a WAV image whose samples repeat the rest of the input. So the
 // conversion for the device sees low rates and long data far past the fuzzer's input size, and
 // must refuse what would not fit without allocating it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/ByteReader.h"
@@ -17,24 +19,32 @@ namespace {
 constexpr size_t kLoadBuffer = 1024 * 1024;
 constexpr size_t kHeaderBytes = 44;
 
-void PutU16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+void PutU16(uint8_t* out, size_t at, uint16_t v) {
     out[at] = static_cast<uint8_t>(v);
     out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void PutU32(uint8_t* out, size_t at, uint32_t v) {
     PutU16(out, at, static_cast<uint16_t>(v));
     PutU16(out, at + 2, static_cast<uint16_t>(v >> 16));
 }
 
-std::vector<uint8_t> BuildImage(ByteReader& in) {
+// Exactly the image's size, so that a read past its end is caught; not zeroed first, since
+// every byte is written (zeroing and filling a megabyte byte by byte was most of the time).
+struct Image {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+};
+
+Image BuildImage(ByteReader& in) {
     const uint16_t tag = in.U16(), channels = in.U16(), bits = in.U16();
     const uint32_t rate = in.U32();
     const size_t dataBytes = in.U32() % (kLoadBuffer - kHeaderBytes + 1);
     if (in.Failed()) return {};
-    std::vector<uint8_t> image(kHeaderBytes + dataBytes);
-    std::memcpy(image.data(), "RIFF\0\0\0\0WAVEfmt ", 16);
-    PutU32(image, 4, static_cast<uint32_t>(image.size() - 8));
+    Image built{std::make_unique_for_overwrite<uint8_t[]>(kHeaderBytes + dataBytes), kHeaderBytes + dataBytes};
+    uint8_t* image = built.bytes.get();
+    std::memcpy(image, "RIFF\0\0\0\0WAVEfmt ", 16);
+    PutU32(image, 4, static_cast<uint32_t>(built.size - 8));
     PutU32(image, 16, 16);
     PutU16(image, 20, tag);
     PutU16(image, 22, channels);
@@ -42,13 +52,21 @@ std::vector<uint8_t> BuildImage(ByteReader& in) {
     PutU32(image, 28, rate * channels * (bits / 8));
     PutU16(image, 32, static_cast<uint16_t>(channels * (bits / 8)));
     PutU16(image, 34, bits);
-    std::memcpy(image.data() + 36, "data", 4);
+    std::memcpy(image + 36, "data", 4);
     PutU32(image, 40, static_cast<uint32_t>(dataBytes));
-    const uint8_t* pattern = in.Data() + in.Position();
-    for (size_t i = 0; i < dataBytes && in.Left() > 0; ++i) {
-        image[kHeaderBytes + i] = pattern[i % in.Left()];
+    // The rest of the input, repeated: copied once, then the filled part doubled; zeros when
+    // nothing is left.
+    uint8_t* data = image + kHeaderBytes;
+    const size_t patternBytes = std::min(in.Left(), dataBytes);
+    if (patternBytes == 0) {
+        std::memset(data, 0, dataBytes);
+        return built;
     }
-    return image;
+    std::memcpy(data, in.Data() + in.Position(), patternBytes);
+    for (size_t filled = patternBytes; filled < dataBytes; filled *= 2) {
+        std::memcpy(data + filled, data, std::min(filled, dataBytes - filled));
+    }
+    return built;
 }
 
 void Load(const void* image, size_t size) {
@@ -65,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!open) return 0;
     Load(data, size);
     ByteReader in(data, size);
-    const std::vector<uint8_t> image = BuildImage(in);
-    if (!image.empty()) Load(image.data(), image.size());
+    const Image image = BuildImage(in);
+    if (image.size != 0) Load(image.bytes.get(), image.size);
     return 0;
 }

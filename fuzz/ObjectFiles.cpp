@@ -30,14 +30,23 @@ World& Get() {
     return *world;
 }
 
+// A file of a fixed size, kept from input to input: zeroing the object data afresh for every
+// input was half the time, so only what the last input wrote is cleared.
+struct FileBuffer {
+    std::vector<uint8_t> bytes;
+    size_t written = 0;
+};
+
 // `size` bytes from the input, zero where it has run out.
-std::vector<uint8_t> Take(const uint8_t*& data, size_t& left, size_t size) {
-    std::vector<uint8_t> out(size, 0);
+const std::vector<uint8_t>& Take(FileBuffer& file, const uint8_t*& data, size_t& left, size_t size) {
+    if (file.bytes.size() != size) file.bytes.assign(size, 0);
     const size_t taken = left < size ? left : size;
-    std::memcpy(out.data(), data, taken);
+    std::memcpy(file.bytes.data(), data, taken);
+    if (file.written > taken) std::memset(file.bytes.data() + taken, 0, file.written - taken);
+    file.written = taken;
     data += taken;
     left -= taken;
-    return out;
+    return file.bytes;
 }
 
 }  // namespace
@@ -47,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppActive = true;
     GameFieldMap = &w.map;
     GameObjectBank = &w.bank;
-    const std::vector<uint8_t> patterns = Take(data, size, kPatternFileBytes);
-    const std::vector<uint8_t> types = Take(data, size, kObjectTypeCount * kObjectTypeBytes);
-    const std::vector<uint8_t> inits = Take(data, size, kObjectCount * sizeof(ObjectInit));
-    const std::vector<uint8_t> objects = Take(data, size, sizeof(ObjectDataFile));
+    static FileBuffer patternFile, typeFile, initFile, objectFile;
+    const std::vector<uint8_t>& patterns = Take(patternFile, data, size, kPatternFileBytes);
+    const std::vector<uint8_t>& types = Take(typeFile, data, size, kObjectTypeCount * kObjectTypeBytes);
+    const std::vector<uint8_t>& inits = Take(initFile, data, size, kObjectCount * sizeof(ObjectInit));
+    const std::vector<uint8_t>& objects = Take(objectFile, data, size, sizeof(ObjectDataFile));
     if (!w.bank.SetPatternTable(patterns.data(), patterns.size())) __builtin_trap();
     if (!w.bank.SetObjectData(objects.data(), objects.size())) __builtin_trap();
     w.bank.SetTypeTable(types.data());

@@ -15,7 +15,13 @@
 
 namespace {
 
-bool Prepare() { return fuzzing::FreshBackend() && InitDirectDraw(); }
+// A fresh backend and display every 256 inputs: building the pages for each input was dear,
+// and the pages hold nothing that steers the next input.
+bool Prepare() {
+    if (!fuzzing::Due(256)) return true;
+    ReleaseDirectDraw();
+    return fuzzing::FreshBackend() && InitDirectDraw();
+}
 
 void DrawAll(DemoObject& object) {
     object.clip = {-20, -20, 700, 500};
@@ -56,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DrawAll(animation);
         }
     }
-    ReleaseDirectDraw();
     return 0;
 }

@@ -15,8 +15,11 @@
 
 namespace {
 
-// A fresh backend and display every time.
+// A fresh backend and display every 256 inputs: building the pages for each input was a fifth
+// of the time, and the pages hold nothing that steers the next input.
 bool Prepare() {
+    if (!fuzzing::Due(256)) return true;
+    ReleaseDirectDraw();
     if (!fuzzing::FreshBackend()) return false;
     platform::headless::SetInstantVerticalBlank(true);
     if (!InitDirectDraw()) return false;
@@ -44,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.SeekFrame(static_cast<uint16_t>(size * 7 % 300));
     player.PlayFrame();
     player.ShutdownPlayer();
-    ReleaseDirectDraw();
     return 0;
 }

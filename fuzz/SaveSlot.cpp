@@ -6,24 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "gamedata/SaveCheck.h"
 #include "gamedata/SaveGame.h"
 #include "gamedata/SavedState.h"
 #include "platform/Files.h"
 #include "platform/headless/Headless.h"
 
-namespace {
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/velmorand-fuzz-save-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
-
-}  // namespace
+using fuzzing::Folder;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The box log of a refused slot would grow over the run: start each input afresh.

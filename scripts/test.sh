@@ -35,17 +35,35 @@ for t in build/test/tests_field build/test/tests_*; do
 done | awk '!seen[$0]++' | xargs -P "$jobs" -n 2 bash -c 'one_process "$0" "$1"'
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
-  CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link,address,undefined -g" \
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAND_FUZZ=ON \
-          -DVELMORAND_TESTS=OFF -DVELMORAND_BENCH=OFF -DVELMORAND_SDL=OFF >/dev/null
+  # Pixel and sample loops carry no coverage feedback (fuzz/coverage-ignore.txt): they keep
+  # their memory checks but cost the fuzzer most of its time.
+  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAND_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -g -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage-ignore.txt" \
+        -DVELMORAND_TESTS=OFF -DVELMORAND_BENCH=OFF -DVELMORAND_SDL=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+  # The targets run side by side, half the cores at once, in about four minutes in all; the
+  # slow ones (a game frame or a whole picture for each input) get three times the time of the
+  # others and start first. Each says how many inputs it ran.
+  slow=" OpeningScript OpeningPictures MessageText EffectSample MapBuild ScriptRun "
+  parallel=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+  runs=() shares=0
   for f in build/fuzz/fuzz_*; do
-    name=$(basename "$f"); name=${name#fuzz_}
-    corpus="fuzz/corpus/$name"
-    mkdir -p "build/fuzz/work/$name"
-    echo "fuzzing $name"
-    "$f" -max_total_time=15 -print_final_stats=0 "build/fuzz/work/$name" \
-         $( [ -d "$corpus" ] && echo "$corpus" ) >"build/fuzz/$name.log" 2>&1 \
-      || { tail -n 40 "build/fuzz/$name.log"; exit 1; }
+    name=${f##*/fuzz_}
+    if [[ $slow == *" $name "* ]]; then runs=("3 $f" "${runs[@]}"); shares=$((shares + 3)); else runs+=("1 $f"); shares=$((shares + 1)); fi
   done
+  export FUZZ_SHARE_SECONDS=${FUZZ_SHARE_SECONDS:-$(( 240 * parallel / shares ))}
+  fuzz_one() {
+    local seconds=$(( $1 * FUZZ_SHARE_SECONDS )) name corpus log
+    name=${2##*/fuzz_}
+    corpus="fuzz/corpus/$name"
+    log="build/fuzz/$name.log"
+    mkdir -p "build/fuzz/work/$name"
+    if ! "$2" -max_total_time="$seconds" -print_final_stats=1 "build/fuzz/work/$name" \
+         $( [ -d "$corpus" ] && echo "$corpus" ) >"$log" 2>&1; then
+      echo "fuzzing $name failed:"; tail -n 40 "$log"; return 1
+    fi
+    echo "fuzzed $name: $(grep -o 'number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') inputs in $seconds s"
+  }
+  export -f fuzz_one
+  printf '%s\n' "${runs[@]}" | xargs -P "$parallel" -L 1 bash -c 'fuzz_one "$@"' _
 fi

@@ -249,12 +249,14 @@ void DemoObject::AdvanceAnimTo(int n) {
 }
 
 void DemoObject::ShowAvi(uint32_t frame) {
-    std::string error;
-    if (!avi_->ReadFrame(frame, pixels_.data(), &error)) {
-        LogFault(LogChannel::Video, sourcePath, "frame " + std::to_string(frame) + ": " + error);
-        return;
+    // A damaged frame keeps the picture that is up; the reader names each one once.
+    const bool fetched = avi_->ReadFrame(frame, pixels_.data());
+    for (const platform::AviReader::FrameFault& fault : avi_->TakeFaults()) {
+        LogFault(LogChannel::Video, sourcePath, "frame " + std::to_string(fault.frame) + ": " + fault.reason);
     }
-    UploadFrame();
+    if (fetched) {
+        UploadFrame();
+    }
 }
 
 void DemoObject::OpenAvi(const std::string& path, int frame) {

@@ -78,6 +78,10 @@ bool OpeningPlayer::InitPlayer() {
     if (initialised != 0) {
         return false;
     }
+    // A script that cannot be loaded never sets the frame: a second showing must not begin
+    // where the first one stopped.
+    currentFrame = 0;
+    frameBase = 0;
     lastFrame = kDefaultLastFrame;
     scriptPath.clear();
     clearRectTrack = -1;

@@ -271,7 +271,8 @@ struct Loader {
                 const int32_t k = (self.spanStart - other->spanStart) + t;
                 if (k < 0 || k > other->spanEnd - other->spanStart || static_cast<size_t>(k) >= other->x.size()) continue;
                 const auto at = static_cast<size_t>(k);
-                auto add = [](int16_t& value, int32_t d) { value = static_cast<int16_t>(value + d); };
+                // A ramp value may be any 32-bit number: the sum wraps to 16 bits like the arrays.
+                auto add = [](int16_t& value, int32_t d) { value = static_cast<int16_t>(int64_t{value} + d); };
                 add(other->x[at], dx);
                 add(other->clipRight[at], dx);
                 add(other->clipLeft[at], dx);
@@ -373,7 +374,8 @@ struct Loader {
         for (int32_t i = first; i <= last; ++i) {
             const auto c = static_cast<size_t>(i);
             track->celTypes[c] = kCelTiles;
-            track->celStart[c] = static_cast<uint16_t>(start + (i - first) * step);
+            // Start frames are 16-bit: a huge start or step wraps there instead of overflowing.
+            track->celStart[c] = static_cast<uint16_t>(int64_t{start} + int64_t{i - first} * step);
             track->pathSlots[c] = static_cast<uint8_t>(slot);
             std::string cel;
             if (text) {

@@ -38,8 +38,18 @@ public:
 
     // Frame n into `pixels` (Width() x Height() bytes, rows from the top down, no padding).
     // A frame stored empty repeats the frame before it. False with a reason for a frame beyond
-    // the stream or one whose data is damaged; `pixels` may then hold part of it.
+    // the stream or one whose own data is damaged; `pixels` are then left as they were, so the
+    // picture stays. Damage does not spread: the frames after a damaged one go on from the
+    // picture before it (until one that paints the whole picture), each costing one decode.
     bool ReadFrame(uint32_t n, uint8_t* pixels, std::string* error = nullptr);
+
+    // The damaged frames found since the last call; each frame is named once in the reader's life,
+    // even when a later seek passes it again.
+    struct FrameFault {
+        uint32_t frame = 0;
+        std::string reason;
+    };
+    std::vector<FrameFault> TakeFaults();
 
     struct Impl;
 

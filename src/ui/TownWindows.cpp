@@ -187,11 +187,15 @@ bool BoxMeetsRegion(const WindowRecord& w) {
 }
 
 void DrawStandingWindow(WindowRecord& w, WindowId id, uint32_t stackPos, bool force) {
+    if (id == kWindowTalk) {
+        // The keeper's picture lies over every window below the talk window. A region far from
+        // the talk window (a list opening or shrinking over the picture's edge) has just redrawn
+        // those windows there too, so the picture goes back over them whether or not the talk
+        // window itself is touched.
+        TownRefreshPicture();
+    }
     if (!force && !BoxMeetsRegion(w)) {
         return;
-    }
-    if (id == kWindowTalk) {
-        TownRefreshPicture();
     }
     const bool top = stackPos + 1 == WindowStackDepth;
     if (w.kind == WindowKind::Display) {

@@ -1,7 +1,10 @@
 // A small opening played through the game's mode-1 frame: a palette track fading in, a moving
 // tile picture, a keyed memory picture, a frame animation and a video, each seen on the front
 // page at the frames the script says; then the hand-over to the title intro.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "DemoFixture.h"
 #include "datakit/AviWriter.h"
@@ -132,6 +135,48 @@ TEST_F(OpeningPlaybackTest, PlaysAlikeAgainAfterTheHandOver) {
     for (size_t f = 0; f < first.size(); ++f) EXPECT_TRUE(first[f] == second[f]) << f;
 }
 
+// After the ending the opening plays again from its beginning, whatever became of the script
+// meanwhile: a missing or damaged one must not leave the movie where the last showing stopped.
+TEST_F(OpeningPlaybackTest, ASecondShowingStartsFromTheBeginning) {
+    Bytes damaged = script_;
+    damaged.resize(damaged.size() / 2);
+    damaged.insert(damaged.end(), {99, 0, 0, 0});
+    struct Case {
+        const char* what;
+        Bytes first, second;  // the scripts of the two showings; empty: none
+        size_t frames;        // the second showing's frames
+        int tileX;            // where the tile picture is in its first frame, -1: not shown
+    };
+    const Case cases[] = {
+        {"missing after missing", {}, {}, 1800, -1},
+        {"missing after a seek", seeking_, {}, 1800, -1},
+        {"damaged after a seek", seeking_, damaged, kLast, 3},
+        {"whole after a seek", seeking_, script_, kLast, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto use = [this](const Bytes& script) {
+            std::remove(Program().File("op_scrWV.bin").c_str());
+            if (!script.empty()) Write("op_scrWV.bin", script);
+        };
+        GameMode = kModeOpening;
+        use(c.first);
+        for (int f = 0; f < 2000 && GameMode == kModeOpening; ++f) OpeningFrame();
+        ASSERT_EQ(GameMode, kModeTitle);
+        GameMode = kModeOpening;  // the ending hands back to the opening
+        use(c.second);
+        size_t frames = 0;
+        while (GameMode == kModeOpening && frames < 2000) {
+            OpeningFrame();
+            if (frames++ == 0 && c.tileX >= 0) {
+                EXPECT_EQ(At(hl::SurfacePixels(DisplaySurfaces.PrimarySurface), c.tileX, 7), 26) << "frame 0 is shown first";
+            }
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(GameMode, kModeTitle);
+    }
+}
+
 std::vector<std::string> g_logged;
 
 TEST_F(OpeningPlaybackTest, ADamagedScriptPlaysWhatItMadeAndEndsInTheTitle) {
@@ -150,6 +195,34 @@ TEST_F(OpeningPlaybackTest, ADamagedScriptPlaysWhatItMadeAndEndsInTheTitle) {
     EXPECT_EQ(frames.size(), size_t{kLast});
     EXPECT_EQ(GameMode, kModeTitle);
     EXPECT_EQ(At(frames[3], 33, 7), 26) << "tracks made before the damage play";
+}
+
+// A video frame whose codes are damaged keeps the picture that was up for its frame; the
+// frames after it play on time, and the log names it once.
+TEST_F(OpeningPlaybackTest, ADamagedVideoFrameKeepsThePictureAndThePlayGoesOn) {
+    const std::string file = Program().Read("clip.avi");
+    Bytes video(file.begin(), file.end());
+    size_t at = 0;
+    for (int chunk = 0; chunk <= 5; ++chunk) {
+        at = std::search(video.begin() + static_cast<long>(at), video.end(), std::begin("00dc"), std::end("00dc") - 1) - video.begin() + 8;
+        ASSERT_LT(at, video.size());
+    }
+    video[at] = 255;  // a run far past the 4-pixel row
+    Write("clip.avi", video);
+    g_logged.clear();
+    SetLogSink([](LogChannel channel, const std::string& line) {
+        if (channel == LogChannel::Video) g_logged.push_back(line);
+    });
+    const std::vector<Bytes> frames = PlayAll();
+    SetLogSink(nullptr);
+    ASSERT_EQ(frames.size(), size_t{kLast});
+    for (int f = 10; f < kLast - 1; ++f) {
+        const int shown = f == 15 ? 4 : f - 10;
+        EXPECT_EQ(At(frames[static_cast<size_t>(f)], 502, 301), 220 + shown) << f;
+    }
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_NE(g_logged[0].find("clip.avi"), std::string::npos) << g_logged[0];
+    EXPECT_NE(g_logged[0].find("frame 5:"), std::string::npos) << g_logged[0];
 }
 
 TEST_F(OpeningPlaybackTest, AKeyEndsTheMovieWithItsObjects) {

@@ -196,6 +196,31 @@ TEST_F(OpeningScriptTest, ABadOpcodeEndsTheLoadKeepingWhatWasMade) {
     EXPECT_FALSE(player().LoadScript(Folder() + "missing.bin", nullptr, nullptr, nullptr));
 }
 
+// Numbers at the ends of the 32-bit range wrap to the 16-bit frames and positions they fill
+// (the sanitizer build stops on any signed overflow on the way).
+TEST_F(OpeningScriptTest, ExtremeNumbersWrapToSixteenBits) {
+    OpeningScriptWriter s;
+    s.Object(2).View(0).Delete(30).LoadBat2(70000, 0, "00000", "pic%d", 0, 3, 2000000000);
+    ASSERT_TRUE(Load(s.Binary()));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Track(2).celStart[i], static_cast<uint16_t>(70000 + int64_t{i} * 2000000000)) << i;
+    player().ShutdownPlayer();
+    ASSERT_TRUE(player().InitPlayer());
+    ASSERT_TRUE(Load(std::string("Object(2)\nView(0)\nDelete(30)\nLoadBat2(-2147483648,0,p%d,0,99,2147483647)\n"
+                                 "LoadBat(2147483647,0,p%d,0,99)\n")));
+    EXPECT_EQ(Track(2).celStart[99], static_cast<uint16_t>(2147483647 + int64_t{99} * 2));
+    OpeningScriptWriter g;
+    g.Object(1).View(0).Delete(30).MoveTo(0, 30, 5, -5, 5, -5);
+    g.Object(9).Matome({1}).View(0).Delete(30).Load(0, 0, 0, 9, "group").MoveTo(0, 0, 0, 0, 2147483647, -2147483648);
+    g.MoveTo2(1, 1, 0, 0, 2147483647, -2147483647, 100, 100);
+    player().ShutdownPlayer();
+    ASSERT_TRUE(player().InitPlayer());
+    ASSERT_TRUE(Load(g.Text()));
+    EXPECT_EQ(Track(1).x[0], static_cast<int16_t>(5 + int64_t{2147483647}));
+    EXPECT_EQ(Track(1).y[0], static_cast<int16_t>(-5 - int64_t{2147483648}));
+    EXPECT_EQ(Track(1).x[1], static_cast<int16_t>(5 + int64_t{2147483647}));
+    EXPECT_EQ(Track(1).x[2], 5) << "frames past the moves stay";
+}
+
 // Commands naming what does not exist are left out; nothing is written outside the arrays.
 TEST_F(OpeningScriptTest, OutOfRangeCommandsAreLeftOut) {
     OpeningScriptWriter s;

@@ -335,6 +335,21 @@ TEST_F(ReplayRun, TheWayBackSavesTheLootGoldExperienceAndAgeInTheKeptCopy) {
     EXPECT_EQ(work_.Read("kept/SAVE/SAVE0.DAT"), demo_.Read("SAVE/SAVE0.DAT"));
 }
 
+// With the SAVE folder read-only the field's save is refused and leaves no file behind; once the
+// replay is over the kept copy's folder takes files again, so that it can be cleared away.
+TEST_F(ReplayRun, AReadOnlySaveFolderRefusesTheFieldSaveAndIsWritableAgainAfterwards) {
+    const std::string kept = work_.File("kept");
+    const Outcome run = Replay(work_, demo_.Path(), ReadSource("tools/replay/examples/field-save-refused.txt"),
+                               "--time 2024-04-01T12:00 --read-only-save --keep " + Quoted(kept));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("message box \"ヴェルモランド\": ゲームをセーブできませんでした。"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(work_.List("kept/SAVE"), demo_.List("SAVE"));
+    EXPECT_EQ(work_.Read("kept/SAVE/SAVE9.DAT"), demo_.Read("SAVE/SAVE9.DAT"));
+    EXPECT_TRUE(work_.Write("kept/SAVE/after.txt", "written"));
+    EXPECT_TRUE(work_.Write("kept/SAVE/SAVE9.DAT", "written"));
+}
+
 }  // namespace
 
 // The field's pictures over the demo data: the wipe, then the map with its party, status panel,

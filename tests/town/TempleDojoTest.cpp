@@ -124,6 +124,50 @@ TEST_F(TempleTest, RevivalByPietyAlignmentAndPrice) {
     }
 }
 
+// The keeper's picture lies between the town's lists and the facility's windows: while the dead
+// list, above it, opens over the picture's edge and where it shrinks after a revival, the picture
+// shows there, not the main menu below it, although the talk window is far from those bands.
+TEST_F(TempleTest, TheKeeperStaysOverTheMenusBelowWhereTheDeadListOpensAndShrinks) {
+    constexpr uint8_t kKeeper = 250;
+    WriteTownArchive({{"B_SHOP30.DAT", KeeperMember(kKeeper, 10), true}});
+    Restart();
+    CharacterRecord& visitor = Add("ア");
+    visitor.gold = 500;
+    for (const char* name : {"イ", "ウ"}) {
+        CharacterRecord& dead = Add(name, kStatusDead);
+        dead.templePrayers = 10;
+        dead.yearsSinceDeath = 1;
+    }
+    EnterTemple();
+    ASSERT_EQ(WorkAt(200, 165), kKeeper) << "the keeper is shown";
+    // The dead list's box: 14 cells wide from the screen's left, so its last 32 pixels lie over
+    // the picture (x 192..447); the cell row of its bottom edge is the band a revival frees.
+    Choose(2);
+    Until(kWindowDeadList);
+    const WindowRecord& list = Windows[kWindowDeadList];
+    const int bandTop = list.y + 16 * static_cast<int>(list.height + 1);
+    ASSERT_EQ(list.x + 16 * static_cast<int>(list.width + 2), 224);
+    ASSERT_EQ(bandTop, 160);
+    ASSERT_NE(WorkAt(200, 165), kKeeper) << "the list covers the keeper's edge";
+    // Beside the list the picture stays whole while the list opens over the main menu.
+    for (int y = 112; y < 192; y += 5) {
+        for (int x = 224; x < 240; x += 3) {
+            EXPECT_EQ(WorkAt(x, y), kKeeper) << "beside the list at " << x << "," << y;
+        }
+    }
+    Choose(0);
+    Until(kWindowRequest);
+    Choose(kRequestYes);
+    ASSERT_FALSE(Saved.roster[1].Dead());
+    TownFrames(20);
+    for (int y = bandTop; y < bandTop + 16; y += 5) {
+        for (int x = 192; x < 224; x += 7) {
+            EXPECT_EQ(WorkAt(x, y), kKeeper) << x << "," << y;
+        }
+    }
+    ReadPages();
+}
+
 TEST_F(TempleTest, TheCostOfRevival) {
     struct Case {
         uint32_t level, years;

@@ -37,8 +37,10 @@ bool AddFieldDemoData(DemoFolder& demo);  // character sprites, spells; tiles an
 bool AddScenarioDemoData(DemoFolder& demo);  // scenarios, their pictures, saved games
 bool AddWayBackDemoData(DemoFolder& demo);  // SCEN010: loot handed over and the way home
 bool AddWizardDemoData(DemoFolder& demo);  // a saved visitor for the wizard, the elder and the academy
+bool AddTownRoadsDemoData(DemoFolder& demo);  // saved rosters for the town's facilities and calendar (slots 5, 6)
 bool AddMourningDemoData(DemoFolder& demo);  // a saved roster with dead characters for the revivals
 bool AddEndingDemoData(DemoFolder& demo);  // the ending's picture and colours, the scenario SCEN012
 bool AddMonsterDemoData(DemoFolder& demo);  // SCEN011: a villager on its path, slimes to fight
 bool AddSpellDemoData(DemoFolder& demo);  // spell frame tables, the spell scenario and its save
+bool AddRoadsDemoData(DemoFolder& demo);  // SCEN021: herbs, traps, a guest, every spell kind, scene kinds; slots 8, 9
 bool AddLookoutDemoData(DemoFolder& demo);  // SCEN020: a camera target past the map's end, an open edge

@@ -22,10 +22,12 @@ const AddDemoData kParts[] = {
     AddScenarioDemoData,
     AddWayBackDemoData,
     AddWizardDemoData,
+    AddTownRoadsDemoData,
     AddMourningDemoData,
     AddEndingDemoData,
     AddMonsterDemoData,
     AddSpellDemoData,
+    AddRoadsDemoData,
     AddLookoutDemoData,
     AddFieldDemoData,  // last: it gives every scenario archive the field's art
 };

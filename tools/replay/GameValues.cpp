@@ -1,13 +1,18 @@
 #include "GameValues.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "engine/GameGlobals.h"
+#include "engine/Settings.h"
 #include "field/Actor.h"
 #include "field/FieldWindows.h"
 #include "field/ObjectBank.h"
+#include "gamedata/SaveGame.h"
 #include "gamedata/SavedState.h"
+#include "platform/headless/Headless.h"
 #include "script/ScenarioState.h"
 #include "sound/BgmTable.h"
 #include "town/NameEntry.h"
@@ -42,10 +47,44 @@ const GameValueName kValues[] = {
     {"object-cell", true, kObjectCount, "a field object's cell, column,row"},
     {"monsters", false, 0, "the active monsters on the map"},
     {"mp", true, kPartySize, "a party member's magic points"},
+    {"hp", true, kPartySize, "a party member's hit points"},
+    {"max-hp", true, kPartySize, "a party member's maximum hit points"},
+    {"status", true, kPartySize, "a party member's status bits"},
+    {"herbs", true, kPartySize, "a party member's five herb counts, comma-separated"},
+    {"member", true, kPartySize, "a party member's roster index (10 the guest)"},
+    {"member-age", true, kPartySize, "a party member's age"},
+    {"item", true, kPartySize * kItemSlots, "item slot N % 6 of party member N / 6: its name, - when empty"},
+    {"message-box", false, 0, "the text of the last message box the game showed, - when none"},
+    {"save-slot", true, kSaveSlots, "the saved game on disk in a slot: date,kind (- when none)"},
+    {"run-type", false, 0, "the RunType setting: the pair of walking and dashing speeds"},
+    {"status-style", false, 0, "the StatusStyle setting: the field's status panel layout"},
     {"selected", false, 0, "the name of the character chosen last in a town list"},
 };
 
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
+
+// An item's name as a player reads it: in UTF-8, without the full-width spaces that pad it.
+std::string ItemName(const ItemRecord& item) {
+    if (item.Empty()) return "-";
+    std::string name;
+    SjisToUtf8(Text(item.name, sizeof item.name), name);
+    const std::string pad = "　";  // a full-width space
+    while (name.size() >= pad.size() && name.compare(name.size() - pad.size(), pad.size(), pad) == 0) {
+        name.resize(name.size() - pad.size());
+    }
+    return name;
+}
+
+std::string SavedSlot(uint32_t slot) {
+    auto state = std::make_unique<SavedState>();
+    auto warehouse = std::make_unique<WarehouseBlock>();
+    SaveProblem problem;
+    if (!ReadSaveSlot(slot, *state, *warehouse, problem)) return "-";
+    const SaveHeader& h = state->header;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u,%u", h.year, h.month, h.day, h.hour, h.minute, h.kind);
+    return text;
+}
 
 // A roster member's name in UTF-8, without the full-width spaces that pad it.
 std::string NameOf(uint32_t rosterIndex) {
@@ -64,11 +103,12 @@ const GameValueName* FindGameValue(const std::string& name) {
     for (const GameValueName& value : kValues) {
         if (name == value.name) return &value;
     }
-    return nullptr;
+    return FindTownValue(name);
 }
 
 std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     const std::string name = value.name;
+    if (FindTownValue(name) == &value) return ReadTownValue(value, index);
     if (name == "mode") return std::to_string(GameMode);
     if (name == "map") return Text(Saved.mapMember, sizeof Saved.mapMember);
     if (name == "scenario") return Text(Saved.scenarioArchive, sizeof Saved.scenarioArchive);
@@ -102,6 +142,24 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
         return std::to_string(count);
     }
     if (name == "mp") return std::to_string(Saved.party[index].mp);
+    if (name == "hp") return std::to_string(Saved.party[index].hp);
+    if (name == "max-hp") return std::to_string(Saved.party[index].maxHp);
+    if (name == "status") return std::to_string(Saved.party[index].status);
+    if (name == "herbs") {
+        std::string counts;
+        for (uint8_t count : Saved.party[index].herbs) counts += (counts.empty() ? "" : ",") + std::to_string(count);
+        return counts;
+    }
+    if (name == "member") return std::to_string(Saved.party[index].rosterIndex);
+    if (name == "member-age") return std::to_string(Saved.party[index].age);
+    if (name == "item") return ItemName(Saved.party[index / kItemSlots].items[index % kItemSlots]);
+    if (name == "message-box") {
+        const auto& boxes = platform::headless::MessageBoxes();
+        return boxes.empty() ? "-" : boxes.back().text;
+    }
+    if (name == "save-slot") return SavedSlot(index);
+    if (name == "run-type") return std::to_string(RunType);
+    if (name == "status-style") return std::to_string(StatusStyle);
     if (name == "selected") return NameOf(SelectedCharacter);
     return "";
 }

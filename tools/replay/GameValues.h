@@ -18,4 +18,8 @@ const GameValueName* FindGameValue(const std::string& name);
 // The value as text, as `expect` compares it and `print` shows it.
 std::string ReadGameValue(const GameValueName& value, uint32_t index);
 
+// The town's values (TownValues.cpp), which FindGameValue and ReadGameValue include.
+const GameValueName* FindTownValue(const std::string& name);
+std::string ReadTownValue(const GameValueName& value, uint32_t index);
+
 }  // namespace replay

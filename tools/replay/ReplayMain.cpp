@@ -1,8 +1,12 @@
 // velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]
-//                  [--keep DIR]:
+//                  [--keep DIR] [--read-only-save]:
 // runs the game's own start-up, main loop and shutdown on the headless backend over a copy of
 // DATA_DIR, driven by SCRIPT; what the game writes (saves) goes into the copy, never into DATA_DIR.
 // The copy is removed at the end, unless --keep names a new folder for it to stay in.
+// --read-only-save makes the copy's SAVE folder read-only, as a player's write-protected folder.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -33,7 +37,7 @@ using replay::kExitBadInput;
 
 const char kUsage[] =
     "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]"
-    " [--keep DIR]\n";
+    " [--keep DIR] [--read-only-save]\n";
 
 struct Options {
     std::string dataFolder;
@@ -42,6 +46,7 @@ struct Options {
     std::vector<std::string> settings;
     std::string time;
     std::string keep;
+    bool readOnlySave = false;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -54,6 +59,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.settings.push_back(argv[++i]);
         } else if (arg == "--keep" && i + 1 < argc) {
             options.keep = argv[++i];
+        } else if (arg == "--read-only-save") {
+            options.readOnlySave = true;
         } else if (arg == "--time" && i + 1 < argc) {
             options.time = argv[++i];
         } else if (arg.rfind("--time=", 0) == 0) {
@@ -188,15 +195,60 @@ public:
         if (path_.empty()) return false;
         return CopyDataFolder(source, path_);
     }
+    // The SAVE folder and its files lose their write permission. Where permissions bind nothing
+    // (a replay run by root) the folder is also made immutable; false when it still takes a new
+    // file.
+    bool ProtectSaveFolder() {
+        std::error_code fault;
+        saveFolder_ = path_ / "SAVE";
+        fs::create_directory(saveFolder_, fault);
+        for (const fs::directory_entry& entry : fs::directory_iterator(saveFolder_, fault)) {
+            fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove, fault);
+        }
+        fs::permissions(saveFolder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, fault);
+        if (!TakesNewFile()) return true;
+        immutable_ = SetImmutable(true);
+        return immutable_ && !TakesNewFile();
+    }
     ~DataCopy() {
         std::error_code fault;
+        if (!saveFolder_.empty()) {
+            if (immutable_) SetImmutable(false);
+            fs::permissions(saveFolder_, fs::perms::owner_all, fs::perm_options::add, fault);
+            for (const fs::directory_entry& entry : fs::directory_iterator(saveFolder_, fault)) {
+                fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, fault);
+            }
+        }
         if (!path_.empty() && !kept_) fs::remove_all(path_, fault);
     }
     std::string Path() const { return path_.string(); }
 
 private:
+    bool TakesNewFile() const {
+        const fs::path probe = saveFolder_ / "velmorand-replay-probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    bool SetImmutable(bool on) const {
+        const int fd = ::open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
     fs::path path_;
+    fs::path saveFolder_;
     bool kept_ = false;
+    bool immutable_ = false;
 };
 
 int RunGame(replay::Replay& replay) {
@@ -254,6 +306,10 @@ int main(int argc, char** argv) {
     if (!data.Make(options.dataFolder, options.keep)) {
         std::cerr << "velmorand-replay: cannot copy " << options.dataFolder << " to play over"
                   << (options.keep.empty() ? "" : " into the new folder " + options.keep) << "\n";
+        return kExitBadInput;
+    }
+    if (options.readOnlySave && !data.ProtectSaveFolder()) {
+        std::cerr << "velmorand-replay: --read-only-save: cannot make the SAVE folder of the copy read-only here\n";
         return kExitBadInput;
     }
     if (!options.time.empty()) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/Files.h"
 
@@ -47,6 +48,9 @@ struct AviReader::Impl {
     std::vector<uint8_t> canvas;  // the stored bitmap, top-down, storedWidth apart
     int64_t canvasFrame = -1;     // the frame the canvas holds; -1 none
     std::vector<uint8_t> chunk;
+    std::vector<uint8_t> frameState;            // FrameState of each frame, learnt on decoding
+    std::map<uint32_t, std::string> damage;     // the damaged frames and why
+    std::vector<AviReader::FrameFault> faults;  // damage not yet taken by the caller
 
     // Stream header and format of the first video stream.
     bool haveVideo = false;
@@ -181,6 +185,7 @@ struct AviReader::Impl {
         if (length != 0) frameCount = std::min(frameCount, length);
         if (frameCount == 0) return Fail(error, "no frames");
         canvas.assign(static_cast<size_t>(storedWidth) * storedHeight, 0);
+        frameState.assign(frameCount, kUnknown);
         return true;
     }
 
@@ -199,6 +204,15 @@ struct AviReader::Impl {
         return true;
     }
 
+    enum FrameState : uint8_t { kUnknown, kChange, kWhole, kDamaged };
+
+    // A frame whose data cannot be used: it keeps the picture as it was and is reported once.
+    void MarkDamaged(uint32_t n, const std::string& reason) {
+        frameState[n] = kDamaged;
+        damage.emplace(n, reason);
+        faults.push_back({n, reason});
+    }
+
     bool DecodeRaw(std::string* error) {
         const size_t stride = Stride();
         if (chunk.size() < stride * storedHeight) {
@@ -214,13 +228,15 @@ struct AviReader::Impl {
     }
 
     // Run-length codes over the canvas as it stands: rows from the bottom up, runs that never
-    // pass the row's end.
-    bool DecodeRle(std::string* error) {
-        auto bad = [error](const char* reason) {
-            if (error) *error = reason;
+    // pass the row's end. With `apply` false the codes are only checked, so that a damaged frame
+    // leaves the canvas untouched; `whole` then tells whether they paint every pixel (runs and
+    // moves only ever go forward, so no pixel is painted twice).
+    bool DecodeRle(bool apply, bool& whole, std::string& error) {
+        auto bad = [&error](const char* reason) {
+            error = reason;
             return false;
         };
-        size_t pos = 0;
+        size_t pos = 0, painted = 0;
         int x = 0, y = 0;  // y counts rows from the bottom
         auto row = [this](int fromBottom) { return canvas.data() + static_cast<size_t>(storedHeight - 1 - fromBottom) * storedWidth; };
         while (pos + 2 <= chunk.size()) {
@@ -228,13 +244,14 @@ struct AviReader::Impl {
             pos += 2;
             if (count > 0) {
                 if (y >= storedHeight || x + count > storedWidth) return bad("run past the picture");
-                std::memset(row(y) + x, value, count);
+                if (apply) std::memset(row(y) + x, value, count);
                 x += count;
+                painted += count;
             } else if (value == 0) {
                 x = 0;
                 ++y;
             } else if (value == 1) {
-                return true;
+                break;
             } else if (value == 2) {
                 if (pos + 2 > chunk.size()) return bad("move cut short");
                 x += chunk[pos];
@@ -244,44 +261,67 @@ struct AviReader::Impl {
             } else {
                 if (pos + value > chunk.size()) return bad("literal run cut short");
                 if (y >= storedHeight || x + value > storedWidth) return bad("literal run past the picture");
-                std::memcpy(row(y) + x, chunk.data() + pos, value);
+                if (apply) std::memcpy(row(y) + x, chunk.data() + pos, value);
                 x += value;
+                painted += value;
                 pos += value + (value & 1);
             }
         }
+        whole = painted == canvas.size();
         return true;
     }
 
+    // One run-length frame over the canvas; a damaged one changes nothing.
+    void ApplyRle(uint32_t i) {
+        if (frameState[i] == kDamaged) return;
+        std::string reason;
+        bool whole = false;
+        if (!LoadChunk(frames[i], &reason) || !DecodeRle(false, whole, reason)) return MarkDamaged(i, reason);
+        DecodeRle(true, whole, reason);
+        frameState[i] = whole ? kWhole : kChange;
+    }
+
     bool Decode(uint32_t n, std::string* error) {
+        auto result = [&]() {
+            if (frameState[n] != kDamaged) return true;
+            if (error) *error = damage[n];
+            return false;
+        };
         if (compression == kCompressionNone) {
-            // An empty chunk repeats the frame before it.
-            int64_t i = n;
-            while (i >= 0 && frames[static_cast<size_t>(i)].size == 0) --i;
-            if (i < 0) {
-                std::fill(canvas.begin(), canvas.end(), 0);
-                canvasFrame = n;
-                return true;
+            // An empty chunk repeats the frame before it, and so does a damaged one.
+            for (int64_t i = n; i >= 0; --i) {
+                const auto at = static_cast<uint32_t>(i);
+                if (frames[at].size == 0 || frameState[at] == kDamaged) continue;
+                if (canvasFrame == i) return result();
+                std::string reason;
+                if (LoadChunk(frames[at], &reason) && DecodeRaw(&reason)) {
+                    frameState[at] = kWhole;
+                    canvasFrame = i;
+                    return result();
+                }
+                MarkDamaged(at, reason);
             }
-            if (canvasFrame == i) return true;
+            std::fill(canvas.begin(), canvas.end(), 0);
             canvasFrame = -1;
-            if (!LoadChunk(frames[static_cast<size_t>(i)], error) || !DecodeRaw(error)) return false;
-            canvasFrame = i;
-            return true;
+            return result();
         }
         // Run-length frames change the frame before them: go on from the canvas when it holds
-        // an earlier frame, else from a black canvas and frame 0.
+        // an earlier frame, else from the last frame at or before n known to paint the whole
+        // picture, else from a black canvas and frame 0. A damaged frame on the way is passed
+        // over, so the frames after it go on from the picture before it until a whole one.
         uint32_t next = 0;
         if (canvasFrame >= 0 && canvasFrame <= n) {
             next = static_cast<uint32_t>(canvasFrame) + 1;
         } else {
-            std::fill(canvas.begin(), canvas.end(), 0);
+            next = n;
+            while (next > 0 && frameState[next] != kWhole) --next;
+            if (frameState[next] != kWhole) std::fill(canvas.begin(), canvas.end(), 0);
         }
-        canvasFrame = -1;
         for (uint32_t i = next; i <= n; ++i) {
-            if (!LoadChunk(frames[i], error) || !DecodeRle(error)) return false;
+            ApplyRle(i);
+            canvasFrame = i;
         }
-        canvasFrame = n;
-        return true;
+        return result();
     }
 };
 
@@ -334,6 +374,12 @@ bool AviReader::ReadFrame(uint32_t n, uint8_t* pixels, std::string* error) {
                     impl_->canvas.data() + static_cast<size_t>(y) * impl_->storedWidth, static_cast<size_t>(impl_->width));
     }
     return true;
+}
+
+std::vector<AviReader::FrameFault> AviReader::TakeFaults() {
+    std::vector<FrameFault> taken;
+    if (impl_) taken.swap(impl_->faults);
+    return taken;
 }
 
 }  // namespace platform
