@@ -6,6 +6,12 @@
 
 #include "engine/Cursor.h"
 #include "engine/Display.h"
+#include "engine/EngineState.h"
+#include "field/FieldState.h"
+#include "gamedata/GamedataState.h"
+#include "sound/SoundState.h"
+#include "town/TownState.h"
+#include "ui/UiState.h"
 #include "field/FieldView.h"
 #include "engine/GameDisc.h"
 #include "engine/GameGlobals.h"
@@ -273,6 +279,19 @@ void ReturnToTitle() {
     ClearWindowsAndMode();
 }
 
+void ResetForProgramStart() {
+    ResetEngineForProgramStart();
+    ResetSoundForProgramStart();
+    ResetUiForProgramStart();
+    ResetGamedataForProgramStart();
+    ResetFieldForProgramStart();
+    ResetTownState();
+    StartFolder[0] = '\0';
+    SavedImeState = -1;
+    SavedNumLock = 0;
+    SaveExtension[0] = '\0';
+}
+
 void InitGame() {
     TraceStep("InitGame");
     FadeOut(16, 0);
@@ -294,6 +313,7 @@ int WinMain() {
     if (!platform::AcquireSingleInstance(kInstanceName)) {
         return 0;
     }
+    ResetForProgramStart();
     TraceStep("Start");
     AppActive = true;
     QuitFlag = 0;

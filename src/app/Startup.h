@@ -20,7 +20,13 @@ int WinMain();
 bool CreateGameObjects();
 void DestroyGameObjects();
 void InitGame();
+// Every layer's state as the program holds it before it starts, from the engine up (the first
+// step of WinMain, so that a second run in one process starts as the first did). docs/state.md
+// lists what each edge of the game's life resets.
+void ResetForProgramStart();
+// The game's own state for a run from the title: an empty saved state, windows and scene.
 void ResetGameState();
+// After the ending, or a quit to the title: the party back in the roster, scene and windows.
 void ReturnToTitle();
 
 // Start-up and shutdown note their main steps here, so that tests can check the order.

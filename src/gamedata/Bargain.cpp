@@ -88,6 +88,11 @@ ItemRecord* WantedGoods() {
     return gWantedGoods;
 }
 
+void RestockWantedGoods() {
+    BuildWantedGoods();
+    BargainInStock = 0;
+}
+
 ItemRecord& BargainItem() { return WantedGoods()[kBargainEntry]; }
 
 void MakeBargainItem() {

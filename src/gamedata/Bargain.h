@@ -37,3 +37,5 @@ extern uint32_t BargainInStock;
 
 // Makes a new bargain item from a fresh seed of the clock.
 void MakeBargainItem();
+// The eight goods as the shop first lists them, the bargain slot empty and not in stock.
+void RestockWantedGoods();

@@ -17,6 +17,10 @@ bool ScenarioTitleKnown[kScenarioTitles];
 
 }  // namespace
 
+void ForgetScenarioTitles() {
+    for (bool& known : ScenarioTitleKnown) known = false;
+}
+
 const uint16_t* ScenarioTitleGlyphs(uint32_t scenario) {
     return scenario < kScenarioTitles && ScenarioTitleKnown[scenario] ? ScenarioTitles[scenario] : nullptr;
 }

@@ -24,3 +24,5 @@ constexpr uint32_t kScenarioTitles = 100;  // scenario numbers 0..99
 // The town's scenario list keeps each title here as it reads it; glyphs past 20 are cut and a
 // number past 99 has no title.
 void SetScenarioTitle(uint32_t scenario, const uint16_t* glyphs, size_t count);
+// No scenario's title known.
+void ForgetScenarioTitles();

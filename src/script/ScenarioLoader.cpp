@@ -246,6 +246,8 @@ void LoadMapContents() {
 
 void ResetRunState() {
     ResetFieldWindowStack();
+    // The visible actors were the old map's: the first frame of the new one finds its own.
+    VisibleActorCount = 0;
     // A choice or a leave request of the old map must not outlive it: the choice's window is
     // gone, and the new map's messages would wait for an answer no key can give.
     GameScriptEngine->choiceMode = 0;

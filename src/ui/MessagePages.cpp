@@ -16,13 +16,14 @@ uint32_t CurrentMessagePage = 0;
 namespace {
 
 // The talk window can be opened before any line was written: every list starts empty.
-struct EmptyLists {
-    EmptyLists() {
-        for (MenuItem& item : TalkItems) SetEndItem(item);
-        for (auto& page : MessagePages) {
-            for (MenuItem& item : page) SetEndItem(item);
-        }
+void EmptyAllLists() {
+    for (MenuItem& item : TalkItems) SetEndItem(item);
+    for (auto& page : MessagePages) {
+        for (MenuItem& item : page) SetEndItem(item);
     }
+}
+struct EmptyLists {
+    EmptyLists() { EmptyAllLists(); }
 } emptyLists;
 
 struct ReopenCall {
@@ -110,6 +111,14 @@ void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement
 }
 
 void ClearReopenWindow() { reopenPending = false; }
+
+void ResetMessagePages() {
+    EmptyAllLists();
+    MessagePageCount = 0;
+    CurrentMessagePage = 0;
+    reopen = ReopenCall{};
+    reopenPending = false;
+}
 
 bool ReopenWindowPending() { return reopenPending; }
 

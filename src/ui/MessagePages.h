@@ -26,6 +26,8 @@ bool SetMessagePage(MenuText text1, uint32_t attr1, MenuText text2, uint32_t att
 // Remembers one OpenWindow call to make once the last page has been read.
 void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement& placement);
 void ClearReopenWindow();
+// Every talk list and message page empty, no page current, no window to reopen.
+void ResetMessagePages();
 bool ReopenWindowPending();
 // Opens the remembered window now and forgets it; false when nothing was remembered.
 bool ReopenRememberedWindow();

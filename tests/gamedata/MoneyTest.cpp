@@ -195,7 +195,10 @@ TEST_F(MoneyTest, TheSameSecondMakesTheSameBargain) {
     EXPECT_EQ(std::memcmp(&first, &BargainItem(), sizeof(ItemRecord)), 0);
 }
 
-TEST(WantedGoodsTest, TheStandardGoodsAndTheEmptyBargainSlot) {
+// The goods as a fresh game lists them, before any bargain was made.
+class WantedGoodsTest : public GamedataTest {};
+
+TEST_F(WantedGoodsTest, TheStandardGoodsAndTheEmptyBargainSlot) {
     const ItemRecord* goods = WantedGoods();
     ItemRecord expected{};
     SetItemName(expected, Sjis("掘り出し物"));

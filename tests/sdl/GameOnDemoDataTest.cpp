@@ -91,6 +91,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("VELMORAND_DIR", (folder_ / "data").c_str(), 1);
+        // The program folder is found once per process, as the game starts once; a test that
+        // starts it again in the same process names its own.
+        platform::SetProgramFolder((folder_ / "data").c_str());
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
         const std::string command = "'" + std::string(VELMORAND_BINARY_DIR) + "/make-demo-data' '" +

@@ -4,6 +4,7 @@ namespace testsupport {
 
 void HeadlessTest::SetUp() {
     platform::headless::Reset();
+    ResetProgramState();
     ASSERT_FALSE(program_.Path().empty()) << "no temporary folder";
     platform::SetProgramFolder(program_.Path());
     ASSERT_TRUE(platform::SetCurrentFolder(program_.Path()));

@@ -9,8 +9,8 @@
 //       ...
 //   }
 //
-// Each test starts from a reset backend (virtual time 0, no events, no faults, no display) with
-// a fresh temporary folder as both the program folder and the current folder; the folder and
+// Each test starts from a reset backend (virtual time 0, no events, no faults, no display), the
+// game's state as at program start (ResetProgramState), and a fresh temporary folder as both the program folder and the current folder; the folder and
 // everything in it are removed afterwards.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@
 #include "support/TempDir.h"
 
 namespace testsupport {
+
+// Puts back the state of every layer the test program links as the program starts; defined
+// once per test program (support/ProgramStart.cpp, built for the program's layer).
+void ResetProgramState();
 
 class HeadlessTest : public ::testing::Test {
 protected:
