@@ -269,9 +269,13 @@ void ScriptEngine::OpScrollBy() {
     const uint16_t kind = SceneKind;
     const bool follows = kind == 0 || kind == 4 || kind == 5 || kind == 9 || kind == 10 || kind == 11;
     if (follows && SceneVariant != 0) SceneFrame = static_cast<uint16_t>((16 / SceneVariant) * ScrollColumn);
-    for (FollowPoint& point : Saved.followTrail) point.column += d;
+    // A script that scrolls in a loop would otherwise carry the party's columns past what a pixel
+    // position can hold; no map is anywhere near this wide.
+    static constexpr int32_t kColumnReach = 1 << 20;
+    const auto shifted = [d](int32_t column) { return std::clamp(column + d, -kColumnReach, kColumnReach); };
+    for (FollowPoint& point : Saved.followTrail) point.column = shifted(point.column);
     for (int i = 0; i < kPartyActors; ++i) {
-        ActorTable[i].col += d;
+        ActorTable[i].col = shifted(ActorTable[i].col);
         ActorTable[i].x = ActorTable[i].col * kCellPixels;
     }
 }
