@@ -20,6 +20,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+# The committed fuzz seeds are the ones the seed maker writes (half a second).
+bash scripts/check-fuzz-seeds.sh build/test/make-fuzz-seeds
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   # Pixel and sample loops carry no coverage feedback (fuzz/coverage-ignore.txt): they keep
