@@ -41,6 +41,11 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     if [[ $slow == *" $name "* ]]; then runs=("3 $f" "${runs[@]}"); shares=$((shares + 3)); else runs+=("1 $f"); shares=$((shares + 1)); fi
   done
   export FUZZ_SHARE_SECONDS=${FUZZ_SHARE_SECONDS:-$(( 240 * parallel / shares ))}
+  # The targets' program folders go into one folder of this run's own, in memory where the
+  # system has it, which goes when the script ends, however it ends.
+  VELMORAND_FUZZ_TMP=$(mktemp -d /dev/shm/velmorand-fuzz-run-XXXXXX 2>/dev/null || mktemp -d)
+  export VELMORAND_FUZZ_TMP
+  trap 'rm -rf "$VELMORAND_FUZZ_TMP"' EXIT
   fuzz_one() {
     local seconds=$(( $1 * FUZZ_SHARE_SECONDS )) name corpus log
     name=${2##*/fuzz_}
