@@ -102,13 +102,10 @@ void Nearest(const int colour[3], int first, int last, int& best, int& bestDista
     }
 }
 
-uint8_t TintIndex(int t, int c) {
-    if (t == kIdentityTint) {
-        return static_cast<uint8_t>(c);
-    }
+// The colour that tint `t` makes of entry `c`, before the nearest entry is looked for.
+void TintedColour(int t, int c, int tinted[3]) {
     // The transparent index has no colour of its own; it tints as black.
     PaletteEntry source = c == kTransparentIndex ? PaletteEntry{} : MasterPalette[c];
-    int tinted[3];
     for (int k = 0; k < 3; ++k) {
         int s = Component(source, k);
         double value;
@@ -122,15 +119,58 @@ uint8_t TintIndex(int t, int c) {
         }
         tinted[k] = static_cast<int>(value);
     }
+}
+
+bool InCharacterSlot(int c) { return c >= 16 && c <= 79; }
+
+uint8_t TintIndex(int t, int c) {
+    if (t == kIdentityTint) {
+        return static_cast<uint8_t>(c);
+    }
+    int tinted[3];
+    TintedColour(t, c, tinted);
     int best = c;
     int bestDistance = kNoMatchDistance;
     Nearest(tinted, kTintSearchFirst, kTintSearchLast, best, bestDistance);
     // A character's colours may stay within its own slot when one of them is nearer.
-    if (c >= 16 && c <= 79) {
+    if (InCharacterSlot(c)) {
         int slotFirst = c / 16 * 16;
         Nearest(tinted, slotFirst, slotFirst + 15, best, bestDistance);
     }
     return static_cast<uint8_t>(best);
+}
+
+// A whole table as TintIndex makes it colour by colour, but searched entry by entry over all 256
+// colours at once: the inner loop then has no dependency from one step to the next and runs a
+// vector of colours at a time (every map load builds 25 tables).
+void BuildTintTable(int t, uint8_t table[256]) {
+    int32_t r[256], g[256], b[256], best[256], bestDistance[256];
+    for (int c = 0; c < 256; ++c) {
+        int tinted[3];
+        TintedColour(t, c, tinted);
+        r[c] = tinted[0];
+        g[c] = tinted[1];
+        b[c] = tinted[2];
+        best[c] = c;
+        bestDistance[c] = kNoMatchDistance;
+    }
+    for (int i = kTintSearchFirst; i <= kTintSearchLast; ++i) {
+        const int32_t er = MasterPalette[i].r, eg = MasterPalette[i].g, eb = MasterPalette[i].b;
+        for (int c = 0; c < 256; ++c) {
+            const int32_t d = std::abs(r[c] - er) + std::abs(g[c] - eg) + std::abs(b[c] - eb);
+            const bool nearer = d < bestDistance[c];
+            bestDistance[c] = nearer ? d : bestDistance[c];
+            best[c] = nearer ? i : best[c];
+        }
+    }
+    for (int c = 0; c < 256; ++c) {
+        if (InCharacterSlot(c)) {
+            const int tinted[3] = {r[c], g[c], b[c]};
+            int slotFirst = c / 16 * 16;
+            Nearest(tinted, slotFirst, slotFirst + 15, best[c], bestDistance[c]);
+        }
+        table[c] = static_cast<uint8_t>(best[c]);
+    }
 }
 
 void FillTintOffsets() {
@@ -296,8 +336,12 @@ void ResetPalette() {
 
 void BuildTintTables() {
     for (int t = 0; t < kTintTableCount; ++t) {
-        for (int c = 0; c < 256; ++c) {
-            TintTables[t][c] = TintIndex(t, c);
+        if (t == kIdentityTint) {
+            for (int c = 0; c < 256; ++c) {
+                TintTables[t][c] = static_cast<uint8_t>(c);
+            }
+        } else {
+            BuildTintTable(t, TintTables[t]);
         }
     }
     FillTintOffsets();
