@@ -141,33 +141,66 @@ uint8_t TintIndex(int t, int c) {
 }
 
 // A whole table as TintIndex makes it colour by colour, but searched entry by entry over all 256
-// colours at once: the inner loop then has no dependency from one step to the next and runs a
-// vector of colours at a time (every map load builds 25 tables).
+// colours at once: the inner step waits on nothing before it and runs eight colours at a time in
+// 16-bit lanes (distances stay below 766), written out for the compiler's portable vectors so that
+// -O2 is as quick as -O3. Every map load builds 25 tables; one colour at a time took most of it.
 void BuildTintTable(int t, uint8_t table[256]) {
-    int32_t r[256], g[256], b[256], best[256], bestDistance[256];
+    int16_t r[256], g[256], b[256], best[256], bestDistance[256];
     for (int c = 0; c < 256; ++c) {
         int tinted[3];
         TintedColour(t, c, tinted);
-        r[c] = tinted[0];
-        g[c] = tinted[1];
-        b[c] = tinted[2];
-        best[c] = c;
+        r[c] = static_cast<int16_t>(tinted[0]);
+        g[c] = static_cast<int16_t>(tinted[1]);
+        b[c] = static_cast<int16_t>(tinted[2]);
+        best[c] = static_cast<int16_t>(c);
         bestDistance[c] = kNoMatchDistance;
     }
+#if defined(__GNUC__)
+    using Shorts = int16_t __attribute__((vector_size(16)));
+    constexpr int kLanes = 8;
+    auto load = [](const int16_t* p) {
+        Shorts v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto absolute = [](Shorts v) {
+        const Shorts negative = (Shorts)(v < 0);
+        return ((Shorts{} - v) & negative) | (v & ~negative);
+    };
     for (int i = kTintSearchFirst; i <= kTintSearchLast; ++i) {
-        const int32_t er = MasterPalette[i].r, eg = MasterPalette[i].g, eb = MasterPalette[i].b;
-        for (int c = 0; c < 256; ++c) {
-            const int32_t d = std::abs(r[c] - er) + std::abs(g[c] - eg) + std::abs(b[c] - eb);
-            const bool nearer = d < bestDistance[c];
-            bestDistance[c] = nearer ? d : bestDistance[c];
-            best[c] = nearer ? i : best[c];
+        const Shorts er = Shorts{} + static_cast<int16_t>(MasterPalette[i].r);
+        const Shorts eg = Shorts{} + static_cast<int16_t>(MasterPalette[i].g);
+        const Shorts eb = Shorts{} + static_cast<int16_t>(MasterPalette[i].b);
+        const Shorts at = Shorts{} + static_cast<int16_t>(i);
+        for (int c = 0; c < 256; c += kLanes) {
+            const Shorts d = absolute(load(r + c) - er) + absolute(load(g + c) - eg) + absolute(load(b + c) - eb);
+            const Shorts old = load(bestDistance + c);
+            const Shorts nearer = (Shorts)(d < old);
+            const Shorts distance = (d & nearer) | (old & ~nearer);
+            const Shorts index = (at & nearer) | (load(best + c) & ~nearer);
+            std::memcpy(bestDistance + c, &distance, sizeof distance);
+            std::memcpy(best + c, &index, sizeof index);
         }
     }
+#else
+    for (int i = kTintSearchFirst; i <= kTintSearchLast; ++i) {
+        const int er = MasterPalette[i].r, eg = MasterPalette[i].g, eb = MasterPalette[i].b;
+        for (int c = 0; c < 256; ++c) {
+            const int d = std::abs(r[c] - er) + std::abs(g[c] - eg) + std::abs(b[c] - eb);
+            if (d < bestDistance[c]) {
+                bestDistance[c] = static_cast<int16_t>(d);
+                best[c] = static_cast<int16_t>(i);
+            }
+        }
+    }
+#endif
     for (int c = 0; c < 256; ++c) {
         if (InCharacterSlot(c)) {
             const int tinted[3] = {r[c], g[c], b[c]};
             int slotFirst = c / 16 * 16;
-            Nearest(tinted, slotFirst, slotFirst + 15, best[c], bestDistance[c]);
+            int slotBest = best[c], slotDistance = bestDistance[c];
+            Nearest(tinted, slotFirst, slotFirst + 15, slotBest, slotDistance);
+            best[c] = static_cast<int16_t>(slotBest);
         }
         table[c] = static_cast<uint8_t>(best[c]);
     }
