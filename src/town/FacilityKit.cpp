@@ -15,10 +15,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-int32_t QuotedPrice = 0;
-int32_t ChosenIndex = -1;
-uint32_t RevivalTarget = 0;
-
 namespace {
 
 constexpr uint32_t kGoldBannerName = 0;
