@@ -11,6 +11,7 @@
 #include "gamedata/GamedataState.h"
 #include "sound/SoundState.h"
 #include "town/TownState.h"
+#include "demo/DemoState.h"
 #include "ui/UiState.h"
 #include "field/FieldView.h"
 #include "engine/GameDisc.h"
@@ -276,6 +277,7 @@ void ReturnToTitle() {
         }
     }
     ResetWindowStacks();
+    ResetTownForReturnToTitle();
     ClearWindowsAndMode();
 }
 
@@ -285,7 +287,8 @@ void ResetForProgramStart() {
     ResetUiForProgramStart();
     ResetGamedataForProgramStart();
     ResetFieldForProgramStart();
-    ResetTownState();
+    ResetTownForProgramStart();
+    ResetDemoForProgramStart();
     StartFolder[0] = '\0';
     SavedImeState = -1;
     SavedNumLock = 0;

@@ -20,7 +20,6 @@ constexpr uint32_t kFillSum = 93;
 constexpr int kTileWidth = platform::kScreenWidth;
 constexpr int kTileHeight = platform::kScreenHeight;
 
-
 bool Refuse(std::string& error, const char* reason) {
     error = reason;
     return false;
