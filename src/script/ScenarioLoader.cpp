@@ -23,6 +23,7 @@
 #include "field/FieldPlay.h"
 #include "field/FrameSteps.h"
 #include "field/FieldScene.h"
+#include "field/FieldState.h"
 #include "field/FieldView.h"
 #include "field/FieldWindowStack.h"
 #include "field/MessageWindow.h"
@@ -300,6 +301,7 @@ uint32_t EnterTown() {
     MapExitFlag = 0;
     ScenarioChange.quickLoad = 0;
     NextMapRequest.transition = 0;
+    ResetFieldForTownEntry();
     if (g_enterTown != nullptr) g_enterTown();
     return 1;
 }
