@@ -21,10 +21,6 @@
 #include "ui/Glyphs.h"
 #include "ui/MenuItem.h"
 
-int32_t FieldChoiceLine = 0;
-uint32_t FieldKeyRepeat = 0;
-uint32_t TabGuard = 0;
-
 namespace {
 
 using platform::Key;

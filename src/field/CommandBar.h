@@ -4,13 +4,15 @@
 // scripted messages), and the text window builder of those questions.
 #include <cstdint>
 
+#include "field/FieldState.h"
+
 // The line of the top field window under the choice cursor; 0 is the first inside line. A
 // scripted choice leaves its answer here.
-extern int32_t FieldChoiceLine;
+inline auto& FieldChoiceLine = fieldPlay.FieldChoiceLine;
 // Frames before a held direction key acts again: 20 after a fresh press, 4 while held.
-extern uint32_t FieldKeyRepeat;
+inline auto& FieldKeyRepeat = fieldPlay.FieldKeyRepeat;
 // Frames before Tab may switch the status layout again.
-extern uint32_t TabGuard;
+inline auto& TabGuard = fieldPlay.TabGuard;
 
 // Once a scenario frame while the view does not scroll by itself.
 void HandleFieldCommandInput();

@@ -15,8 +15,6 @@
 #include "script/ScriptEngine.h"
 #include "sound/SoundEffects.h"
 
-uint32_t ArrivalGuard = 0;
-
 namespace {
 
 constexpr uint32_t kDirectionMask = 0x0F;

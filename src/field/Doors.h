@@ -3,10 +3,12 @@
 // the leader walks into them, and doors that lead to another map member or to the town.
 #include <cstdint>
 
+#include "field/FieldState.h"
+
 // Set when a door is entered; cleared when the leader moves and when a scenario starts. While
 // it is set the doors ignore the up-going directions, so that arriving on a door does not lead
 // straight back through it.
-extern uint32_t ArrivalGuard;
+inline auto& ArrivalGuard = fieldScenario.ArrivalGuard;
 
 // Direction bits of triggers and doors: 1 down, 2 left, 4 right, 8 up; none matches all.
 bool DirectionMatches(int code, uint32_t bits);

@@ -35,21 +35,6 @@
 FieldParty* GameFieldParty = nullptr;
 
 ScriptedWalkState ScriptedWalks[kPartySlots] = {};
-uint32_t PartyLost = 0;
-uint32_t LeaveRequest = 0;
-int32_t FacingLock = 1;
-uint32_t ViewFollowsLeader = 1;
-uint32_t DoorRefused = 0;
-int32_t IdleTimer = 0;
-int32_t SkillRegenTimer = 0;
-uint8_t CastCooldown = 0;
-uint8_t SwordCooldown = 0;
-uint32_t MpToggle = 0;
-uint32_t HpRegenOn = 0;
-int32_t TimedRegen = 0;
-int32_t TransparencyTimer = 0;
-uint8_t VisibleActors[256] = {};
-int32_t VisibleActorCount = 0;
 
 namespace {
 

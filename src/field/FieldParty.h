@@ -4,6 +4,8 @@
 // lives in its character records, actors 0..7 and the field state of the saved game.
 #include <cstdint>
 
+#include "field/FieldState.h"
+
 // Where a party member's scripted walk stands, by party slot.
 struct ScriptedWalkState {
     uint32_t active;   // set by the walk opcode
@@ -17,28 +19,28 @@ constexpr int kPartySlots = 4;
 extern ScriptedWalkState ScriptedWalks[kPartySlots];
 
 // The party was lost in this scenario; the main loop is to leave it.
-extern uint32_t PartyLost;
-extern uint32_t LeaveRequest;
+inline auto& PartyLost = fieldPlay.PartyLost;
+inline auto& LeaveRequest = fieldMap.LeaveRequest;
 // 1 the leader turns freely; 0 always faces left; anything else always right.
-extern int32_t FacingLock;
+inline auto& FacingLock = fieldScenario.FacingLock;
 // Nonzero: the view scrolls with the leader; 0 keeps the leader inside the visible columns.
-extern uint32_t ViewFollowsLeader;
+inline auto& ViewFollowsLeader = fieldMap.ViewFollowsLeader;
 // The door test or a herb message printed a message this frame: the leader stays.
-extern uint32_t DoorRefused;
+inline auto& DoorRefused = fieldPlay.DoorRefused;
 // Frames since a direction was held, counted down from 180; frames to the skill regeneration.
-extern int32_t IdleTimer;
-extern int32_t SkillRegenTimer;
-extern uint8_t CastCooldown;
-extern uint8_t SwordCooldown;
-extern uint32_t MpToggle;
-extern uint32_t HpRegenOn;
-extern int32_t TimedRegen;
-extern int32_t TransparencyTimer;
+inline auto& IdleTimer = fieldPlay.IdleTimer;
+inline auto& SkillRegenTimer = fieldPlay.SkillRegenTimer;
+inline auto& CastCooldown = fieldPlay.CastCooldown;
+inline auto& SwordCooldown = fieldPlay.SwordCooldown;
+inline auto& MpToggle = fieldPlay.MpToggle;
+inline auto& HpRegenOn = fieldPlay.HpRegenOn;
+inline auto& TimedRegen = fieldPlay.TimedRegen;
+inline auto& TransparencyTimer = fieldPlay.TransparencyTimer;
 
 // The visible actors of this frame, in priority order 10 down to 0 (rebuilt by the leader's
 // control); every contact search walks it.
-extern uint8_t VisibleActors[256];
-extern int32_t VisibleActorCount;
+inline auto& VisibleActors = fieldMap.VisibleActors;
+inline auto& VisibleActorCount = fieldMap.VisibleActorCount;
 
 // Direction codes from the held direction bits: 0 left, 1 up-left, 2 up, 3 up-right, 4 right,
 // 5 down-right, 6 down, 7 down-left, 8 none.

@@ -1,18 +1,66 @@
 #include "field/FieldState.h"
 
+#include <cstring>
+
+#include "field/Actor.h"
 #include "field/Combat.h"
+#include "field/FieldMap.h"
 #include "field/FieldParty.h"
-#include "field/Wipes.h"
+#include "field/FieldScene.h"
+#include "field/FieldWindowStack.h"
+#include "field/FrameSteps.h"
+#include "field/MapLoadPending.h"
+#include "field/MessageWindow.h"
+#include "field/Popups.h"
+#include "field/Sheets.h"
+#include "script/ScenarioLoader.h"
 #include "script/ScenarioState.h"
 
+FieldMapState fieldMap{};
+FieldScenarioState fieldScenario{};
+FieldPlayState fieldPlay{};
+
 void ResetFieldForProgramStart() {
-    for (uint8_t& actor : VisibleActors) actor = 0;
-    VisibleActorCount = 0;
+    fieldMap = FieldMapState{};
+    fieldScenario = FieldScenarioState{};
+    fieldPlay = FieldPlayState{};
     ResetSpawnAndKillCounters();
     ResetBossGauge();
-    MapExitFlag = 0;
-    ScenarioEarned = ScenarioEarnings{};
-    NextMapRequest = NextMapRequestState{};
-    ScenarioChange = ScenarioChangeState{};
-    PartyBackup = PartyBackupState{};
+    MoveStep = MoveStepState{};
+    for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
+    ResetFieldWindowStack();
+    ResetMessageWindow();
+    ResetScriptForProgramStart();
+}
+
+void ResetFieldForScenarioStart(uint32_t mode) {
+    fieldScenario = FieldScenarioState{};
+    fieldMap.AutoScrollSpeed = 0;
+    // The sheets are loaded again by name: a new departure loads every member's afresh.
+    if (mode == kStartNew) std::memset(PartySheetNames, 0, sizeof PartySheetNames);
+}
+
+void ResetFieldForMapLoad() {
+    fieldMap = FieldMapState{};
+    for (Actor& actor : ActorTable) {
+        actor.flags = kActorFree;
+        actor.link = 0xFFFF;
+        actor.state = 0;
+        actor.stateTimer = 0;
+        actor.hitStun = 0;
+    }
+    ResetSpellInstances();
+    ResetFieldWindowStack();
+    ResetMessageWindow();
+    if (GameFieldMap != nullptr) GameFieldMap->ResetScreenMasks();
+    ResetFieldScrollStep();
+    ResetPopupsAndEffects();
+    ResetBossGauge();
+    ResetSpawnAndKillCounters();
+}
+
+void ResetFieldForTownEntry() {
+    // A window still open when the party leaves (a loss over a message) belongs to the field.
+    ResetFieldWindowStack();
+    ResetMessageWindow();
 }

@@ -11,9 +11,6 @@ uint16_t& SceneKind = Saved.sceneKind;
 uint16_t& SceneVariant = Saved.sceneVariant;
 uint16_t& FieldFlags = Saved.fieldFlags;
 
-uint32_t AutoScroll = 0;
-int32_t AutoScrollSpeed = 0;
-
 uint32_t FrameTime = 1;
 uint32_t StepMultiplier = 1;
 uint32_t SpeedIndex = 2;

@@ -3,6 +3,8 @@
 // state of the saved game, so a save keeps them; the names here are views into it.
 #include <cstdint>
 
+#include "field/FieldState.h"
+
 extern uint16_t& ScrollPos;          // the view's left edge in map pixels (ScrollColumn x 16)
 extern uint8_t& ScrollColumn;        // map column of the view's left edge
 extern uint8_t& LastScrollColumn;    // the largest column the view can scroll to
@@ -13,10 +15,10 @@ extern uint16_t& SceneVariant;
 extern uint16_t& FieldFlags;
 
 // Nonzero while the view scrolls by itself (script-driven); not part of a save.
-extern uint32_t AutoScroll;
+inline auto& AutoScroll = fieldScenario.AutoScroll;
 // Its speed, as the script gave it (halved while the game runs fast); kept apart from the on flag,
 // since a speed of 0 scrolls too.
-extern int32_t AutoScrollSpeed;
+inline auto& AutoScrollSpeed = fieldMap.AutoScrollSpeed;
 
 // The speed values of field play, fixed by InitFrameSpeed.
 extern uint32_t FrameTime;       // divisor of the field's timers

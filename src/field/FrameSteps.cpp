@@ -15,8 +15,6 @@
 #include "sound/SoundEffects.h"
 #include "sound/SoundIds.h"
 
-uint16_t CameraTarget = kNoCameraTarget;
-
 namespace {
 
 constexpr int kPartyActors = 4;

@@ -4,6 +4,8 @@
 // the scene animation and the dash toggle. Field play starts these; the frame advances them.
 #include <cstdint>
 
+#include "field/FieldState.h"
+
 // The pixels of each frame of a step, by speed row and frames left (entry 0 is never read);
 // each row covers 16 pixels.
 inline constexpr uint8_t StepTable[3][8] = {{0, 4, 4, 4, 4}, {0, 5, 6, 5}, {0, 8, 8}};
@@ -14,7 +16,8 @@ inline constexpr uint8_t DashRows[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 
 // A scroll position a script asked the view to move to; kNoCameraTarget none.
 constexpr uint16_t kNoCameraTarget = 0xFFFF;
-extern uint16_t CameraTarget;
+inline auto& CameraTarget = fieldMap.CameraTarget;
+static_assert(FieldMapState{}.CameraTarget == kNoCameraTarget);
 
 // The speed row of the dash state as the settings stand (an out-of-range run type walks as 2).
 uint8_t DashSpeedRow();

@@ -3,6 +3,7 @@
 #include "engine/Palette.h"
 #include "field/FieldParty.h"
 #include "field/FieldScreenHandler.h"
+#include "field/FieldState.h"
 #include "field/Wipes.h"
 #include "gamedata/SavedState.h"
 #include "script/ScenarioState.h"
@@ -41,6 +42,7 @@ void FieldParty::LeaveScenario() {
         // A backup of this adventure must not put back an older party after a later one.
         PartyBackup.kept = 0;
     }
+    ResetFieldForTownEntry();
     ReturnFromScenario(end);
     GameMode = kModeTown;
 }

@@ -6,7 +6,6 @@
 #include "sound/BgmTable.h"
 
 uint16_t& MapTransition = NextMapRequest.transition;
-uint32_t MapExitFlag = 0;
 
 namespace {
 

@@ -5,13 +5,14 @@
 // MapExitFlag is set.
 #include <cstdint>
 
+#include "field/FieldState.h"
 #include "script/ScenarioState.h"
 
 // The transition word of the pending map change (NextMapRequest.transition): the wipe-in or
 // wipe-out running, the load requested, and in the low byte the wipe's frame counter.
 extern uint16_t& MapTransition;
 // Set when the party takes a door or exit, until the next map has been wiped in.
-extern uint32_t MapExitFlag;
+inline auto& MapExitFlag = fieldPlay.MapExitFlag;
 
 // A wipe counts 19 frames (0..18); each of its nine pattern steps is applied on two of them.
 constexpr int kWipeLastFrame = 18;

@@ -23,6 +23,7 @@
 #include "field/FieldPlay.h"
 #include "field/FrameSteps.h"
 #include "field/FieldScene.h"
+#include "field/FieldState.h"
 #include "field/FieldView.h"
 #include "field/FieldWindowStack.h"
 #include "field/MessageWindow.h"
@@ -137,17 +138,6 @@ void ApplyAreaParams(const AreaParams& area) {
     SceneVariant = area.sceneVariant == 0 ? 1 : area.sceneVariant;
 }
 
-void ResetActors() {
-    for (Actor& actor : ActorTable) {
-        actor.flags = kActorFree;
-        actor.link = 0xFFFF;
-        actor.state = 0;
-        actor.stateTimer = 0;
-        actor.hitStun = 0;
-    }
-    ResetSpellInstances();
-}
-
 void ResetPartyStatus() {
     for (uint32_t i = 0; i < PartyCount(); ++i) {
         CharacterRecord& member = Saved.party[i];
@@ -233,7 +223,6 @@ void MarkCommandBarRow() {
 }
 
 void LoadMapContents() {
-    ResetBossGauge();
     if (GameFieldMap == nullptr) return;
     // A file that cannot be read leaves what its block held; the map is built all the same.
     if (GameFieldMap->LoadMapFiles() == 0) LogFault(LogChannel::Map, Saved.mapMember, "a map file could not be loaded");
@@ -241,24 +230,6 @@ void LoadMapContents() {
     LoadPatternTable();
     LoadObjectData();
     GameFieldMap->BuildFieldMaps();
-    ResetMessageWindow();
-}
-
-void ResetRunState() {
-    ResetFieldWindowStack();
-    // The visible actors were the old map's: the first frame of the new one finds its own.
-    VisibleActorCount = 0;
-    // A choice or a leave request of the old map must not outlive it: the choice's window is
-    // gone, and the new map's messages would wait for an answer no key can give.
-    GameScriptEngine->choiceMode = 0;
-    LeaveRequest = 0;
-    CameraTarget = kNoCameraTarget;
-    ViewFollowsLeader = 1;
-    ScriptRun.waitCounter = 0;
-    ScriptRun.keyWait = 0;
-    ScriptRun.rewardPause = 0;
-    ScriptRun.rewardFrames = 0;
-    ScriptRun.behaviourRun = 0;
 }
 
 void PointerToLeader() {
@@ -300,6 +271,7 @@ uint32_t EnterTown() {
     MapExitFlag = 0;
     ScenarioChange.quickLoad = 0;
     NextMapRequest.transition = 0;
+    ResetFieldForTownEntry();
     if (g_enterTown != nullptr) g_enterTown();
     return 1;
 }
@@ -313,27 +285,23 @@ uint32_t LoadMap(const char* name, const std::vector<uint8_t>& member, const Map
         LogFault(LogChannel::Script, name, "the scenario data block cannot take it");
         return 0;
     }
+    // Nothing of the old map outlives it: its actors, spells, windows, waits and counters.
+    ResetFieldForMapLoad();
+    ResetScriptForMapLoad();
     RestoreSavedOptions();
     const uint16_t oldFlags = FieldFlags;
     ApplyAreaParams(view.area);
     CopyMapRecords(name, member, view);
-    ResetActors();
     ResetPartyStatus();
     PlaceLeader();
     StartObjectHalfRate(oldFlags);
-    if (GameFieldMap != nullptr) GameFieldMap->ResetScreenMasks();
-    ResetFieldScrollStep();
-    AutoScrollSpeed = 0;
-    ResetPopupsAndEffects();
     ScrollToLeader();
     SetUpScene();
     MarkCommandBarRow();
     SeedRandomFromClock();
     LoadMapContents();
     Saved.scriptFlags[kFlagsWordSpawnState] &= ~kAlternativeMusicBit;
-    ResetSpawnAndKillCounters();
     FieldFlags = static_cast<uint16_t>((oldFlags & ~kFlagsClearedAtLoad) | kFlagsSetAtLoad);
-    ResetRunState();
     InitFieldObjects(CurrentMap.objectInits);
     Saved.scriptFlags[kFlagsWordSpawnState] &= ~kSpawnedBit;
     Saved.scriptFlags[kFlagsWordMapState] = 0;
@@ -551,13 +519,9 @@ void LoadRequestedMap() {
 
 uint32_t StartScenario(uint32_t mode) {
     if (GameScriptEngine == nullptr) return 0;
-    ArrivalGuard = 0;
-    // A backup belongs to the adventure that took it; only a change of scenario within it keeps it.
-    if (mode != kStartAfterChange) PartyBackup.kept = 0;
-    if (mode == kStartNew) {
-        std::memset(PartySheetNames, 0, sizeof PartySheetNames);
-        LastScenarioArchive[0] = '\0';
-    }
+    ResetScriptForScenarioStart(mode);
+    ResetFieldForScenarioStart(mode);
+    if (mode == kStartNew) LastScenarioArchive[0] = '\0';
     LoadPartySprites();
     char archive[kArchiveNameBytes + 1] = {};
     std::memcpy(archive, Saved.scenarioArchive, kArchiveNameBytes);
@@ -582,10 +546,6 @@ uint32_t StartScenario(uint32_t mode) {
     SetupFieldMessageWindow((FieldFlags & kSecondPanelLayout) != 0);
     PreparePartyActors();
     RefreshPartyPalettes();
-    ScriptMarks.restoreHp = 0;
-    FacingLock = 1;
-    AutoScroll = 0;
-    AutoScrollSpeed = 0;
     // The map transition flag: the renderer keeps the hidden columns black until the wipe-in.
     ScenarioChange.mapTransition = 1;
     MapExitFlag = 1;

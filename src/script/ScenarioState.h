@@ -2,7 +2,10 @@
 // What a running scenario keeps beside the saved state: the pending map change, the flags that
 // carry a map or scenario change to the end of the frame, the scenario's gold and experience,
 // the backup of the party that a script can take, and the records that field routines and
-// script variables work on.
+// script variables work on; and the resets of the script layer's state at the edges of the
+// game's life (docs/state.md lists every edge of every layer). The rest of that state lies in
+// structs of its own: the script's run (ScriptRun) and marks (ScriptMarks), the map's and the
+// scenario's records (CurrentMap, CurrentScenario); the script engine is made once by start-up.
 #include <cstdint>
 
 #include "gamedata/SavedState.h"
@@ -68,3 +71,13 @@ constexpr int kFlagsWordClearedMusic = 17;      // the music entry of the cleare
 // Word 18, bits 0..7: found item k is the party's, still to be settled at the inn (scripts set
 // the bit when the party finds it).
 constexpr int kFlagsWordFoundItems = 18;
+
+// As the program holds it before it starts: no map requested, no change under way, nothing
+// earned, no backup, no map or scenario records, no script running, waiting or marked.
+void ResetScriptForProgramStart();
+// A scenario starts (mode as StartScenario's): a backup is kept only over a change of scenario,
+// and no restore of the party's HP is pending.
+void ResetScriptForScenarioStart(uint32_t mode);
+// A map is loaded, before it is built: the old map's script run (waits, event, message, choice)
+// and call depth are forgotten.
+void ResetScriptForMapLoad();

@@ -4,7 +4,10 @@
 
 #include "WalkFixture.h"
 #include "datakit/ScriptAsm.h"
+#include "field/FieldScreenHandler.h"
 #include "field/FieldWindowStack.h"
+#include "field/FieldWindows.h"
+#include "field/MessageWindow.h"
 #include "script/ScenarioLoader.h"
 
 namespace fieldtest {
@@ -161,6 +164,47 @@ TEST_F(DoorTest, AHeavyDoorOpensForEnoughVitality) {
     const MapCell* cells = BlockAs<MapCell>(FieldBlock::FrontCells);
     EXPECT_EQ(cells[CellIndex(kStartColumn, kStandRow - 3)].tile, 77u);
     EXPECT_EQ(cells[CellIndex(kStartColumn, kStandRow - 1)].tile, 78u);
+}
+
+// The party is lost while the refusal of a heavy door is still on screen: the loss opens its own
+// balloon over the refusal, the key that reads it closes the top one and the party goes home.
+// The town finds no field window left open.
+TEST_F(DoorTest, APartyLostUnderAMessageLeavesNoFieldWindowForTheTown) {
+    LoadScript(".main\nidle:\n    End\n");
+    CurrentScenario.doorStrength = 7;
+    AddDoor(kStartColumn, kStandRow, 0x10 | 8, 1, 1, "VAULT");
+    static int returned;
+    returned = 0;
+    SetFieldTownLinks({nullptr, nullptr, [](ScenarioEnd) { ++returned; }});
+    // One scenario frame in the main loop's order: input, the script step, the party, the leave.
+    auto scenarioFrame = [&] {
+        GameInput->UpdateInput();
+        E().Step();
+        Party().UpdateLeader();
+        Party().UpdateParty();
+        if (PartyAskedToLeave() && ScriptRun.keyWait == 0) Party().LeaveScenario();
+        PreviousButtons = InputButtons;
+    };
+    Hold({Key::Up});
+    scenarioFrame();
+    Release();
+    ASSERT_EQ(DoorRefused, 1u);
+    ASSERT_EQ(FieldWindowDepth, 1u);
+    // A monster's breath freezes the leader while the refusal waits for its key.
+    Saved.party[0].status = kStatusFrozen;
+    scenarioFrame();
+    ASSERT_EQ(PartyLost, 1u);
+    EXPECT_EQ(FieldWindowDepth, 2u);
+    Hold({Key::Enter});
+    scenarioFrame();
+    Release();
+    for (int i = 0; i < 3 && GameMode != kModeTown; ++i) scenarioFrame();
+    SetFieldTownLinks({});
+    ASSERT_EQ(returned, 1);
+    EXPECT_EQ(GameMode, kModeTown);
+    EXPECT_EQ(FieldWindowDepth, 0u);
+    EXPECT_EQ(TopFieldWindow(), nullptr);
+    EXPECT_FALSE(FieldMessageWindowOpen());
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "field/FieldCommandBar.h"
-
-uint32_t FieldMenuOpen = 0;
