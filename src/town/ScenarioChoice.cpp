@@ -65,6 +65,9 @@ constexpr const char* kStartMember = "SCENINIT.SIN";
 
 // A scenario could not be started: the town says so once its windows have settled.
 bool g_cannotStart = false;
+// The start mode of a scenario that starts in the next turn, or kNoStart.
+constexpr uint32_t kNoStart = 0xFFFFFFFF;
+uint32_t g_waitingStart = kNoStart;
 // Per list row 0..5: 0 nothing listed, 1 listed and not cleared, 2 cleared by the whole party.
 uint8_t g_marks[6];
 
@@ -450,13 +453,25 @@ void DepartOnScenario() {
     ScenarioPictureState = kScenarioPictureNone;
     std::memset(Saved.scenarioArchive, 0, sizeof Saved.scenarioArchive);
     std::memcpy(Saved.scenarioArchive, ChosenScenarioFile, std::min(sizeof Saved.scenarioArchive, sizeof ChosenScenarioFile));
-    if (StartScenario(kStartNew) != 0) {
-        GameMode = kModeScenario;
-        return;
-    }
-    ScenarioListShown = 0;
-    StayInTown();
+    StartScenarioNextTurn(kStartNew);
 }
+
+void StartScenarioNextTurn(uint32_t mode) { g_waitingStart = mode; }
+
+bool FinishScenarioStart() {
+    if (g_waitingStart == kNoStart) return false;
+    const uint32_t mode = g_waitingStart;
+    g_waitingStart = kNoStart;
+    if (StartScenario(mode) != 0) {
+        GameMode = kModeScenario;
+        return true;
+    }
+    if (mode == kStartNew) ScenarioListShown = 0;
+    StayInTown();
+    return true;
+}
+
+void ForgetScenarioStart() { g_waitingStart = kNoStart; }
 
 void StayInTown() {
     GameMode = kModeTown;

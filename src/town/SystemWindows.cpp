@@ -133,11 +133,7 @@ void ResumeScenario() {
     LoadSpellFrameTables();
     std::memset(PartySheetNames, 0, sizeof PartySheetNames);
     LastScenarioArchive[0] = '\0';
-    if (StartScenario(kStartResume) != 0) {
-        GameMode = kModeScenario;
-        return;
-    }
-    StayInTown();
+    StartScenarioNextTurn(kStartResume);
 }
 
 void LoadChosenSlot() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "town/ScenarioChoice.h"
+
 uint32_t BackgroundKind = kNoBackground;
 PaletteEntry BackgroundPalette[kBackgroundColours] = {};
 uint32_t PalettePending = 0;
@@ -70,4 +72,5 @@ void ResetTownState() {
     YearPending = 0;
     ScenarioFailed = 0;
     AudienceDone = 0;
+    ForgetScenarioStart();
 }
