@@ -235,6 +235,7 @@ void ResetWindowStacks() {
 
 void ResetGameState() {
     TraceStep("ResetGameState");
+    ResetGamedataForNewGame();
     std::memset(&Saved, 0, sizeof(Saved));
     std::memset(&Warehouse, 0, sizeof(Warehouse));
     MakeBargainItem();

@@ -16,12 +16,6 @@
 #include "platform/Display.h"
 #include "platform/Pointer.h"
 
-uint32_t CursorShape = kCursorPointer;
-CursorPage CursorPages[2];
-int32_t CursorDrawnX = 0;
-int32_t CursorDrawnY = 0;
-uint16_t CursorSeenSubState = 0;
-
 namespace {
 
 constexpr int kHalf = kCursorSize / 2;

@@ -8,7 +8,6 @@
 
 // Shapes 0..7 arrows (0 left, 1 up-left, 2 up, 3 up-right, 4 right, 5 down-right, 6 down,
 // 7 down-left), 8 the plain pointer, 9..11 the frames of the message-wait blink.
-extern uint32_t CursorShape;
 constexpr uint32_t kCursorPointer = 8;
 
 // The shape for each direction code 0..12 of the mouse steering (the sum of direction bits).
@@ -22,12 +21,7 @@ struct CursorPage {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     uint32_t saved = 0;
 };
-extern CursorPage CursorPages[2];
 
-// Where the cursor was last drawn; in mouse mode it glides toward the pointer.
-extern int32_t CursorDrawnX, CursorDrawnY;
-// SubState as GetCursorState last saw it.
-extern uint16_t CursorSeenSubState;
 
 // Cursor states of GetCursorState.
 constexpr int kCursorStateNormal = 0;
@@ -50,3 +44,6 @@ void SaveCursorBackground();
 void SetMousePos(int x, int y);
 // The resets: the next restore of each page finds nothing saved.
 void ClearCursorSaveMarks();
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

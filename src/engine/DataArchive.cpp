@@ -10,10 +10,6 @@
 #include "platform/Events.h"
 #include "platform/System.h"
 
-ArchiveDirectoryTable ArchiveDirectory;
-char ArchivePath[kArchivePathSize];
-uint32_t TownArchiveCurrent = 0;
-char LastScenarioArchive[kArchivePathSize];
 uint8_t ArchiveStaging[kArchiveStagingSize];
 
 namespace {
@@ -25,7 +21,6 @@ constexpr const char* kScenarioFolder = "\\SCEN\\";
 constexpr const char* kTownArchiveErrorText = "ＴＯＷＮＤＡＴ．ＢＩＮの読み込みに失敗しました。";
 constexpr const char* kTownArchiveErrorCaption = "ヴェルモランド";
 constexpr int kTownArchiveExitCode = 1;
-
 
 void CopyPath(char* to, const char* from) {
     size_t length = strnlen(from, kArchivePathSize - 1);

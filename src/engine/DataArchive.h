@@ -33,13 +33,6 @@ struct ArchiveDirectoryTable {
     ArchiveEntry entries[kMaxArchiveEntries];
 };
 
-extern ArchiveDirectoryTable ArchiveDirectory;
-// The current archive as a game path ("\" starts at the program folder).
-extern char ArchivePath[kArchivePathSize];
-// The main data archive is current.
-extern uint32_t TownArchiveCurrent;
-// The scenario archive whose directory was read last.
-extern char LastScenarioArchive[kArchivePathSize];
 // A member's stored bytes are read here. Between loads other screens borrow it as scratch
 // space; a load overwrites it.
 extern uint8_t ArchiveStaging[kArchiveStagingSize];
@@ -89,3 +82,6 @@ ArchiveCheck ParseArchiveDirectory(const uint8_t* header, size_t headerSize, uin
                                    ArchiveDirectoryTable& directory);
 // The bytes ParseArchiveDirectory needs for a directory of `count` entries.
 constexpr size_t ArchiveDirectoryBytes(size_t count) { return 2 + count * kArchiveEntrySize; }
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

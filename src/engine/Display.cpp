@@ -8,8 +8,6 @@
 #include "engine/Settings.h"
 #include "platform/System.h"
 
-DisplaySurfaceSet DisplaySurfaces;
-
 namespace {
 
 constexpr const char* kDirectDrawErrorText = "ＤｉｒｅｃｔＤｒａｗの初期化に失敗しました。";

@@ -20,7 +20,6 @@ struct DisplaySurfaceSet {
     // The field's back layer; colour key 248.
     platform::SurfaceId BackLayerSurface = platform::kNoSurface;
 };
-extern DisplaySurfaceSet DisplaySurfaces;
 
 
 // Sources and targets of CaptureSurface.
@@ -46,3 +45,6 @@ void ShowScreenBuffer();
 void CopyWorkBufferToBack();
 // Every pixel of the source that is not 248 over the target.
 void CaptureSurface(int source, int target);
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

@@ -18,11 +18,7 @@ struct FramePacing {
     uint32_t framesPerSecond = 0;  // the readout
     uint32_t counterStart = 0;
 };
-extern FramePacing Pacing;
 
-// Flips once per presented field frame; the cursor and the per-page redraw records pick the
-// back page's record by it. Presenting never touches it: the frame's owner flips it.
-extern uint32_t PageFlag;
 
 // The pacing half of the field's end of frame, after a drawn frame that took drawingTime ms: with Vsync off
 // waits out the previous frame's carry and records the new carry or lateness; then counts the
@@ -44,3 +40,6 @@ void SyncBackSurface();
 void CopyFrontToBack();
 // The field options and the start of the ending drop carry and lateness.
 void ClearFrameCarry();
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

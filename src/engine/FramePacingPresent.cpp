@@ -5,9 +5,6 @@
 #include "engine/Settings.h"
 #include "platform/Display.h"
 
-FramePacing Pacing;
-uint32_t PageFlag = 0;
-
 namespace {
 
 constexpr platform::Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};

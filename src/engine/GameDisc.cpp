@@ -5,8 +5,6 @@
 
 #include "platform/System.h"
 
-char DiscRoot[260] = {};
-
 namespace {
 
 void SetDiscRoot(const std::string& root) {

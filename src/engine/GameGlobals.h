@@ -32,13 +32,5 @@ enum : uint8_t {
 // SubState bit: a message or a field wait expects a key.
 constexpr uint16_t kSubStateMessage = 4;
 
-extern uint16_t GameMode;
-extern uint16_t SubState;
-extern uint8_t InputButtons;
-extern uint8_t MouseButtons;
-extern uint8_t MouseInput;
-extern uint8_t PreviousButtons;
-extern uint8_t PreviousMouseButtons;
-extern uint32_t MouseMode;
-extern uint32_t PointerIdleCount;
-extern bool AppActive;
+// The values named above live in the engine's state.
+#include "engine/EngineState.h"

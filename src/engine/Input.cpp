@@ -8,9 +8,6 @@
 #include "engine/GameGlobals.h"
 #include "platform/Keys.h"
 
-ScreenPoint PointerPos;
-uint8_t CursorShapeCode = 0;
-uint32_t PointerAwayFromLeader = 0;
 Input* GameInput = nullptr;
 
 namespace {

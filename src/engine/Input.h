@@ -10,9 +10,6 @@ struct ScreenPoint {
     int32_t x = 0, y = 0;
 };
 
-extern ScreenPoint PointerPos;
-extern uint8_t CursorShapeCode;         // last direction code, 0..12 (sum of direction bits)
-extern uint32_t PointerAwayFromLeader;  // 0 while the pointer rests on the leader
 
 class Input {
 public:
@@ -50,3 +47,6 @@ private:
 };
 
 extern Input* GameInput;
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

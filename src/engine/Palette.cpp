@@ -8,14 +8,6 @@
 #include "engine/GameGlobals.h"
 #include "platform/Display.h"
 
-PaletteEntry MasterPalette[kPaletteEntries];
-int32_t PaletteLevel = kFullBrightness;
-uint32_t PaletteWhiteMode = 0;
-PaletteEntry StatusPaletteVariants[kCharacterSlots][kPaletteVariants][16];
-uint8_t TintTables[kTintTableCount][256];
-uint32_t TintOffsets[256];
-uint8_t HalfTable[256];
-
 namespace {
 
 // The target colour and factor of each tint table; tables 16..24 take their target from the

@@ -79,12 +79,8 @@ constexpr int CharacterSlotPaletteFirst(int slot) { return (slot + 1) * 16; }
 // The 16 colours of a town member portrait slot 0..3.
 constexpr int PortraitSlotPaletteFirst(int slot) { return (slot + 10) * 16; }
 
-// ---- state
-extern PaletteEntry MasterPalette[kPaletteEntries];
-// The current brightness, 0 (black) to 256 (full); every apply with a level stores it.
-extern int32_t PaletteLevel;
-// Nonzero: a level below 256 whitens the picture instead of darkening it.
-extern uint32_t PaletteWhiteMode;
+// ---- state (MasterPalette, PaletteLevel, PaletteWhiteMode, StatusPaletteVariants, TintTables,
+// TintOffsets and HalfTable live in the engine's state, engine/EngineState.h)
 
 // The status palettes of the party's character slots, in the order of PaletteVariant; the
 // character sprite loader fills a slot from its file, SetSlotPalette reads it.
@@ -98,17 +94,9 @@ enum PaletteVariant : uint8_t {
 };
 constexpr int kCharacterSlots = 4;
 constexpr int kPaletteVariants = 6;
-extern PaletteEntry StatusPaletteVariants[kCharacterSlots][kPaletteVariants][16];
 
 constexpr int kTintTableCount = 26;
 constexpr int kIdentityTint = 25;
-// Table t maps every index to the index that shows its colour tinted by t.
-extern uint8_t TintTables[kTintTableCount][256];
-// Byte offset in TintTables for each tint code: 128..152 give tables 0..24, 248 the identity,
-// any other code table 0.
-extern uint32_t TintOffsets[256];
-// For 16..111 the index among 16..95 nearest to half the colour; the rest map to themselves.
-extern uint8_t HalfTable[256];
 
 // ---- operations (all do nothing to the display while no display palette exists)
 void CreateDisplayPalette();
@@ -141,3 +129,6 @@ void BuildHalfTable();
 const uint8_t* GetTintTables();
 const uint32_t* GetTintAux();
 const uint8_t* GetHalfTable();
+
+// The values named above live in the engine's state; it needs this file's types first.
+#include "engine/EngineState.h"

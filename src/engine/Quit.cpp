@@ -2,9 +2,6 @@
 
 #include "platform/Events.h"
 
-uint32_t QuitFlag = 0;
-uint32_t QuitRequested = 0;
-
 bool PeekQuit() {
     if (platform::QuitPosted()) {
         QuitFlag = 1;

@@ -3,8 +3,9 @@
 // closing the window never waits for a wait to end.
 #include <cstdint>
 
-extern uint32_t QuitFlag;
-extern uint32_t QuitRequested;  // the game's own quit commands: the field stops drawing
 
 // Looks for a posted quit without taking any other event; raises QuitFlag.
 bool PeekQuit();
+
+// The values named above live in the engine's state.
+#include "engine/EngineState.h"

@@ -2,8 +2,6 @@
 
 #include "platform/System.h"
 
-uint32_t RandomState = 0;
-
 void SeedRandom(uint32_t seed) { RandomState = seed; }
 
 int32_t Random() {

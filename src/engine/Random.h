@@ -7,7 +7,6 @@
 
 constexpr int32_t kRandomMax = 32767;
 
-extern uint32_t RandomState;
 
 void SeedRandom(uint32_t seed);
 int32_t Random();
@@ -15,3 +14,6 @@ int32_t Random();
 void SeedRandomFromClock();
 // The seed SeedRandomFromClock uses: seconds since 1970-01-01 of the local date and time.
 uint32_t ClockSeed();
+
+// The values named above live in the engine's state.
+#include "engine/EngineState.h"

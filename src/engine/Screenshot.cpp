@@ -9,8 +9,6 @@
 #include "platform/Display.h"
 #include "platform/System.h"
 
-int32_t ScreenshotNumber = 0;
-
 namespace {
 
 void Put16(uint8_t* at, uint16_t v) {

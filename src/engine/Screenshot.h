@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// The number of the next screenshot; 0 at every start. Stays at 99 once reached.
-extern int32_t ScreenshotNumber;
 
 constexpr size_t kScreenshotHeaderSize = 54;
 constexpr size_t kScreenshotPaletteSize = 1024;
@@ -17,3 +15,6 @@ constexpr int32_t kLastScreenshotNumber = 99;
 // Saves the page on screen with the master palette at full brightness, whatever the fade
 // level. When the page cannot be read, nothing is written and the number stays.
 void SaveScreenshot();
+
+// The values named above live in the engine's state.
+#include "engine/EngineState.h"

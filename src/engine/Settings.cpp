@@ -8,27 +8,6 @@
 #include "engine/Log.h"
 #include "platform/System.h"
 
-uint32_t BgmFlag = 1;
-uint32_t EfcFlag = 1;
-uint32_t DSound = 1;
-uint32_t ClearFlag = 0;
-uint32_t HelpFlag = 1;
-uint32_t Vsync = 1;
-uint8_t FrameSkip = 0;
-uint8_t RunType = 0;
-uint32_t ShowFPS = 0;
-uint32_t StatusStyle = 0;
-uint32_t VolumeBGM = 9;
-uint32_t VolumeSE = 9;
-uint32_t DashFlag = 0;
-uint32_t SwordFlag = 0;
-uint32_t JoyStick = 0;
-uint32_t Surface = 0;
-uint32_t Opening = 0;
-
-uint32_t MusicSourcePreference = 0;
-uint32_t DashToggleRequest = 0;
-
 namespace {
 
 // The settings in the order they are read and written. The byte-wide ones take the low byte

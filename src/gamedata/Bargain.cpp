@@ -48,8 +48,6 @@ const char* const BargainBaseNames[3][4] = {
     {"盾", "盾", "盾", "指輪"},
 };
 
-uint32_t BargainInStock = 0;
-
 namespace {
 
 struct StandardGood {
@@ -64,7 +62,7 @@ const StandardGood kStandardGoods[kWantedGoodsCount] = {
     {"水晶の指輪", kSlotShield, 10}, {"掘り出し物", kSlotWeapon, 10},
 };
 
-ItemRecord gWantedGoods[kWantedGoodsCount];
+auto& gWantedGoods = gamedataGame.WantedGoodsList;
 
 void BuildWantedGoods() {
     for (uint32_t i = 0; i < kWantedGoodsCount; ++i) {

@@ -32,10 +32,12 @@ extern const char* const BargainBaseNames[3][4];
 // The shop's eight goods (`WantedGoods`), Shift-JIS names; entry 7 is the bargain slot.
 ItemRecord* WantedGoods();
 ItemRecord& BargainItem();
-// The bargain slot holds an item.
-extern uint32_t BargainInStock;
+// Whether the bargain slot holds an item (BargainInStock) lives in the game data layer's state.
 
 // Makes a new bargain item from a fresh seed of the clock.
 void MakeBargainItem();
 // The eight goods as the shop first lists them, the bargain slot empty and not in stock.
 void RestockWantedGoods();
+
+// The values named above live in the game data layer's state; it needs this file's types first.
+#include "gamedata/GamedataState.h"

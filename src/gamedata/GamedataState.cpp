@@ -2,23 +2,24 @@
 
 #include <cstring>
 
-#include "gamedata/Bargain.h"
-#include "gamedata/Gold.h"
-#include "gamedata/Neighbours.h"
-#include "gamedata/PassYears.h"
-#include "gamedata/Prices.h"
 #include "gamedata/SavedState.h"
+
+GamedataGameState gamedataGame;
+GamedataProgramState gamedataProgram;
 
 void ResetGamedataForProgramStart() {
     std::memset(&Saved, 0, sizeof(Saved));
     std::memset(&Warehouse, 0, sizeof(Warehouse));
+    gamedataGame = GamedataGameState{};
     RestockWantedGoods();
-    YearsToAnnounce = 0;
-    YearReportPage = 0;
-    RemakeCount = 0;
-    std::memset(YearWindowItems, 0, sizeof(YearWindowItems));
-    std::memset(&LastYearReport, 0, sizeof(LastYearReport));
-    for (int32_t& bonus : EquipmentBonus) bonus = 0;
-    std::memset(GoldWindowItems, 0, sizeof(GoldWindowItems));
-    ForgetScenarioTitles();
+    gamedataProgram = GamedataProgramState{};
+}
+
+void ResetGamedataForNewGame() {
+    std::memset(&Saved, 0, sizeof(Saved));
+    std::memset(&Warehouse, 0, sizeof(Warehouse));
+    for (int32_t& index : Saved.partyIndex) index = kNoMember;
+    gamedataGame = GamedataGameState{};
+    RestockWantedGoods();
+    MakeBargainItem();
 }

@@ -6,8 +6,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-MenuItem GoldWindowItems[kGoldWindowItems] = {};
-
 namespace {
 
 uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }

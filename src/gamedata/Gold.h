@@ -8,7 +8,6 @@ struct MenuItem;
 
 // Three items per roster character (name, mark, gold), the share command and the end item.
 constexpr uint32_t kGoldWindowItems = kRosterSize * 3 + 2;
-extern MenuItem GoldWindowItems[kGoldWindowItems];
 
 // Builds the gold window's items, one row per roster character and the share command (value =
 // roster count), and opens the gold distribution window unless rebuildOnly.
@@ -19,3 +18,6 @@ void SplitGoldEvenly();
 // The others give their gold to one character one piece a pass, until it holds 65535 or nobody
 // has any left.
 void GatherGoldTo(uint32_t rosterIndex);
+
+// The values named above live in the game data layer's state; it needs this file's types first.
+#include "gamedata/GamedataState.h"

@@ -12,8 +12,8 @@ void RenumberSelectedCharacter(uint32_t deleted) {
 
 namespace {
 
-uint16_t ScenarioTitles[kScenarioTitles][kScenarioTitleGlyphs];
-bool ScenarioTitleKnown[kScenarioTitles];
+auto& ScenarioTitles = gamedataProgram.ScenarioTitles;
+auto& ScenarioTitleKnown = gamedataProgram.ScenarioTitleKnown;
 
 }  // namespace
 

@@ -26,3 +26,6 @@ constexpr uint32_t kScenarioTitles = 100;  // scenario numbers 0..99
 void SetScenarioTitle(uint32_t scenario, const uint16_t* glyphs, size_t count);
 // No scenario's title known.
 void ForgetScenarioTitles();
+
+// The values named above live in the game data layer's state; it needs this file's types first.
+#include "gamedata/GamedataState.h"

@@ -15,12 +15,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-uint32_t YearsToAnnounce = 0;
-uint32_t YearReportPage = 0;
-uint32_t RemakeCount = 0;
-MenuItem YearWindowItems[3] = {};
-YearReport LastYearReport = {};
-
 namespace {
 
 // Roster indices, in the order the year's events happened to them.

@@ -11,10 +11,8 @@
 
 constexpr uint32_t kReportSections = 5;  // training, dismissed, ash, died, commissions lost
 
-extern uint32_t YearsToAnnounce;  // the years that passed, shown by the years notice
-extern uint32_t YearReportPage;   // the message page after the report's last
-extern uint32_t RemakeCount;      // characters who died of old age, offered a re-make
-extern MenuItem YearWindowItems[3];
+// The years to announce, the report's page, the re-make count, the years window's items and the
+// last report (LastYearReport) live in the game data layer's state.
 
 // The report of the last call, as composed: section 0 is shown in the talk window, sections 1..
 // on message pages 0.. (each list ends with an end item).
@@ -23,7 +21,6 @@ struct YearReport {
     uint32_t largestRows;  // rows of the longest section
     MenuItem sections[kReportSections][kTalkItems];
 };
-extern YearReport LastYearReport;
 
 // Lets up to n years pass, stopping after a year in which somebody died or turned to ash.
 void PassYears(uint32_t n);
@@ -31,3 +28,6 @@ void PassYears(uint32_t n);
 // One year of age for a living character: the age stage moves on at the race's ages, and an old
 // character loses a point of a random stat.
 void AgeOneYear(CharacterRecord& record);
+
+// The values named above live in the game data layer's state; it needs this file's types first.
+#include "gamedata/GamedataState.h"

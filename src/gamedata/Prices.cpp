@@ -5,8 +5,6 @@
 
 #include "gamedata/Bargain.h"
 
-int32_t EquipmentBonus[kStatCount] = {};
-
 void EquipmentBonusOf(const CharacterRecord& record, int32_t bonus[kStatCount]) {
     for (uint32_t k = 0; k < kStatCount; ++k) {
         bonus[k] = 0;

@@ -5,8 +5,8 @@
 
 #include "gamedata/CharacterRecord.h"
 
-// The bonuses of the character last passed to ComputeEquipmentBonus, STR..KRM.
-extern int32_t EquipmentBonus[kStatCount];
+// The bonuses of the character last passed to ComputeEquipmentBonus (EquipmentBonus) live in the
+// game data layer's state.
 
 // The sums of the planet values of the items in slots 0, 1 and 2 that are not empty.
 void EquipmentBonusOf(const CharacterRecord& record, int32_t bonus[kStatCount]);
@@ -29,3 +29,6 @@ uint32_t BargainPrice();
 
 // Adds to a money or experience count and keeps it within 0..65535.
 uint32_t AddMoney(uint32_t value, int64_t amount);
+
+// The values named above live in the game data layer's state.
+#include "gamedata/GamedataState.h"

@@ -6,6 +6,7 @@
 
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "gamedata/GamedataState.h"
 #include "gamedata/Neighbours.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -117,6 +118,10 @@ bool LoadGame(uint32_t slot, SaveProblem* fault) {
         platform::ShowMessageBox(text, kCaption);
         return false;
     }
+    // Nothing of the game played before outlives the load: what the save holds replaces the
+    // blocks, and what it does not hold (the shop's bargain, a pending years report) starts over
+    // as in a new game.
+    ResetGamedataForNewGame();
     Saved = *state;
     Warehouse = *warehouse;
     ClampHerbCounts();

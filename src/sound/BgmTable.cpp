@@ -13,13 +13,6 @@
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
 
-BgmEntry BgmTable[kBgmTableSize] = {};
-int32_t BgmCount = 0;
-WaveTrack WaveTrackTable[kWaveTrackTableSize] = {};
-int32_t WaveTrackCount = 0;
-BgmRequestState BgmRequest = {};
-uint32_t ForceScenarioBgm = 0;
-
 namespace {
 
 constexpr size_t kLineChars = 254;  // the longest line read at once; the rest is the next line

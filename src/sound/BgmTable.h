@@ -4,6 +4,7 @@
 // the next frame (ProcessBgmChange) through the WAV streaming player.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "sound/SoundIds.h"
 
@@ -27,26 +28,26 @@ struct WaveTrack {
     uint32_t loopEnd;    // ms; 0 when absent
 };
 
-extern BgmEntry BgmTable[kBgmTableSize];
-extern int32_t BgmCount;
-extern WaveTrack WaveTrackTable[kWaveTrackTableSize];
-extern int32_t WaveTrackCount;
-
 // WAV state values.
 constexpr uint32_t kWavStopped = 0;
 constexpr uint32_t kWavPlaying = 2;
 
-// The music state. The WAV state is also written by the streaming timer's thread when a piece
-// without loop runs out.
+// The music request (BgmRequest). The WAV state is also written by the streaming timer's thread
+// when a piece without loop runs out; a copy takes it as it stands.
 struct BgmRequestState {
-    char requestedName[13];
-    uint32_t pending;
-    std::atomic<uint32_t> wavState;
-};
-extern BgmRequestState BgmRequest;
+    char requestedName[13] = {};
+    uint32_t pending = 0;
+    std::atomic<uint32_t> wavState{kWavStopped};
 
-// The next area request counts even when its music already plays.
-extern uint32_t ForceScenarioBgm;
+    BgmRequestState() = default;
+    BgmRequestState(const BgmRequestState& other) { *this = other; }
+    BgmRequestState& operator=(const BgmRequestState& other) {
+        std::memcpy(requestedName, other.requestedName, sizeof requestedName);
+        pending = other.pending;
+        wavState.store(other.wavState.load());
+        return *this;
+    }
+};
 
 // ScriptFlags word 14 bit: the scenario's alternative music (ScriptFlags word 17) is in force.
 constexpr uint16_t kBgmAlternativeOn = 0x8000;
@@ -91,3 +92,6 @@ void RequestBgm(int entry);
 void ProcessBgmChange(bool heldByWipe = false);
 // Whether a pending request waits: in the scenario mode while a wipe other than a wipe-in runs.
 bool WipeHoldsBgmChange(uint16_t gameMode, bool wipeRunning, bool wipeIn);
+
+// The values named above live in the sound layer's state; it needs this file's types first.
+#include "sound/SoundState.h"

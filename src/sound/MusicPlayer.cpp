@@ -11,7 +11,6 @@
 const int32_t VolumeTable[10] = {-3500, -2700, -2000, -1500, -1000, -750, -500, -450, 0, 0};
 
 MusicPlayer BaseMusicPlayer;
-MusicPlayer* ActiveMusicPlayer = &BaseMusicPlayer;
 
 bool MusicPlayer::Open(int32_t) { return false; }
 

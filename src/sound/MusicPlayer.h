@@ -42,9 +42,9 @@ protected:
     uint32_t startTime_ = 0;  // ms, the clock at the last Play
 };
 
-// The do-nothing player, and the player in use (the do-nothing one until start-up picks).
+// The do-nothing player; the player in use (ActiveMusicPlayer) is the do-nothing one until
+// start-up picks.
 extern MusicPlayer BaseMusicPlayer;
-extern MusicPlayer* ActiveMusicPlayer;
 
 // The facade: each does nothing while there is no sound device.
 void MusicStop();
@@ -58,3 +58,6 @@ void ShutdownMusic();
 // do-nothing player. False without a device.
 bool AttachMusicSound();
 bool SelectMusicPlayer(bool useBasePlayer);
+
+// The values named above live in the sound layer's state; it needs this file's types first.
+#include "sound/SoundState.h"

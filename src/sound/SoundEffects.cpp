@@ -27,11 +27,6 @@ const char* const SeNames[kSeCount] = {
     "SS069", "SS070", "SS071", "SS035", "SS100", "SS101", "SS102", "SS103", "SS104",
 };
 
-uint8_t SoundReady = 0;
-uint32_t SeMasters[kSeCount] = {};
-SeSlot SeSlots[kSeSlotCount] = {};
-SeThrottleState SeThrottle = {0, -1, 0};
-
 namespace {
 
 constexpr size_t kLoadBufferSize = 1024 * 1024;

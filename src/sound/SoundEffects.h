@@ -14,22 +14,17 @@ constexpr uint32_t kSeWindowMs = 62;  // the throttle window
 // Base names of the effect files, by effect number.
 extern const char* const SeNames[kSeCount];
 
-// 1 while the sound device exists; without it every effect and all music stay silent.
-extern uint8_t SoundReady;
-
-// The loaded effects (platform sample ids, 0 for none) and the play slots.
-extern uint32_t SeMasters[kSeCount];
+// The loaded effects and the play slots (SoundReady, SeMasters, SeSlots, SeThrottle) live in the
+// sound layer's state.
 struct SeSlot {
     uint32_t voice;  // platform voice id, 0 for none
     int32_t id;      // the effect it plays
 };
-extern SeSlot SeSlots[kSeSlotCount];
 struct SeThrottleState {
     uint32_t windowStart;  // ms
     int32_t lastId;        // the effect played last
     uint32_t extraCount;   // 1 once a second effect played in the window
 };
-extern SeThrottleState SeThrottle;
 
 // Opens the sound device and loads every effect (start-up, with the DSound setting on). A
 // missing device is passed over quietly; the first effect that cannot be loaded is named in
@@ -57,3 +52,6 @@ void StopAllSe();
 // A message box owned by the main window: "VELMORAND:" + the formatted text + "\r\n", with the
 // window title as caption. The format and arguments are UTF-8.
 void ShowErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The values named above live in the sound layer's state; it needs this file's types first.
+#include "sound/SoundState.h"

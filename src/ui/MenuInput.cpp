@@ -7,12 +7,6 @@
 #include "ui/TownWindows.h"
 #include "ui/UiLinks.h"
 
-int32_t MenuChoice = -1;
-uint32_t KeyRepeatDelay = 0;
-uint32_t KeyRepeatTime = 0;
-uint32_t ChoiceArmed = 0;
-uint32_t ClickCooldown = 0;
-
 namespace {
 
 constexpr uint32_t kRepeatFirst = 16;
@@ -22,24 +16,14 @@ constexpr uint8_t kDirections = kButtonLeft | kButtonUp | kButtonRight | kButton
 constexpr uint8_t kConfirmKeys = kButtonSecond | kButtonConfirm;
 constexpr uint8_t kPressKeys = kConfirmKeys | kButtonCancel;
 
-uint8_t lastButtons = 0;
-uint8_t lastMouse = 0;
-InnWindow lastInnWindow = InnWindow::None;
-bool innEntered = false;
+auto& lastButtons = uiMenuInput.lastButtons;
+auto& lastMouse = uiMenuInput.lastMouse;
+auto& lastInnWindow = uiMenuInput.lastInnWindow;
+auto& innEntered = uiMenuInput.innEntered;
+auto& hoverRestore = uiMenuInput.hoverRestore;
 
-struct Rect {
-    int32_t left = -1, top = 0, right = 0, bottom = 0;
-    bool Holds(int32_t x, int32_t y) const { return left != -1 && x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-// What was drawn highlighted on each display page, so that it can be put back two frames later;
-// entry 1 serves the members' items beside the found items on the inn's loot screen.
-struct HoverEntry {
-    Rect rect;
-    WindowId window = kWindowMainMenu;
-    int32_t index = -1;
-};
-HoverEntry hoverRestore[2][2];
+using Rect = MenuItemBox;
+using HoverEntry = MenuHover;
 
 bool MessageMode() { return (SubState & kSubStateMessage) != 0; }
 WindowId TopId() { return WindowStackDepth > 0 ? WindowStack[WindowStackDepth - 1] : kWindowMainMenu; }
@@ -487,15 +471,10 @@ void RememberMenuInput() {
 InnWindow LastHoveredInnWindow() { return lastInnWindow; }
 
 void ResetMenuInput() {
-    MenuChoice = -1;
-    KeyRepeatDelay = 0;
-    ChoiceArmed = 0;
-    ClickCooldown = 0;
-    lastButtons = 0;
-    lastMouse = 0;
-    lastInnWindow = InnWindow::None;
-    innEntered = false;
-    ForgetMenuHover();
+    // The repeat's clock runs on: only what was held, chosen and hovered is forgotten.
+    const uint32_t repeatTime = KeyRepeatTime;
+    uiMenuInput = UiMenuInputState{};
+    KeyRepeatTime = repeatTime;
 }
 
 void ForgetMenuHover() {

@@ -4,11 +4,7 @@
 // frame is MenuChoice, which the town action handler carries out in the same frame.
 #include <cstdint>
 
-extern int32_t MenuChoice;       // -1 nothing, 999 cancel, 990 back, else a value
-extern uint32_t KeyRepeatDelay;  // ticks of more than 20 ms left before a held key repeats
-extern uint32_t KeyRepeatTime;   // the millisecond clock at the last tick
-extern uint32_t ChoiceArmed;     // set once no confirm is held; OpenWindow clears it
-extern uint32_t ClickCooldown;
+// MenuChoice, the key repeat and what the last frames held live in the ui layer's state.
 
 // The town's menu input for every frame except the inn's loot screen.
 void TownMenuKeyboard();
@@ -35,3 +31,6 @@ void ResetMenuInput();
 // Forgets only the items drawn hovered, whose pictures a repaint has covered; the keys and
 // buttons held, the armed choice, the cooldown and the key repeat go on as they were.
 void ForgetMenuHover();
+
+// The values named above live in the ui layer's state; it needs this file's types first.
+#include "ui/UiState.h"

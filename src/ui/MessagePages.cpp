@@ -8,31 +8,10 @@
 #include "ui/TownWindows.h"
 #include "ui/UiLinks.h"
 
-MenuItem TalkItems[kTalkItems];
-MenuItem MessagePages[kMessagePageCount][kTalkItems];
-uint32_t MessagePageCount = 0;
-uint32_t CurrentMessagePage = 0;
-
 namespace {
 
-// The talk window can be opened before any line was written: every list starts empty.
-void EmptyAllLists() {
-    for (MenuItem& item : TalkItems) SetEndItem(item);
-    for (auto& page : MessagePages) {
-        for (MenuItem& item : page) SetEndItem(item);
-    }
-}
-struct EmptyLists {
-    EmptyLists() { EmptyAllLists(); }
-} emptyLists;
-
-struct ReopenCall {
-    MenuItem* items = nullptr;
-    WindowId id = kWindowMainMenu;
-    WindowPlacement placement;
-};
-ReopenCall reopen;
-bool reopenPending = false;
+auto& reopen = uiMessages.reopen;
+auto& reopenPending = uiMessages.reopenPending;
 
 void SetLines(MenuItem* items, const MenuText* texts, const uint32_t* attrs) {
     for (int k = 0; k < 3; ++k) {
@@ -112,13 +91,7 @@ void RememberWindowForReopen(MenuItem* items, WindowId id, const WindowPlacement
 
 void ClearReopenWindow() { reopenPending = false; }
 
-void ResetMessagePages() {
-    EmptyAllLists();
-    MessagePageCount = 0;
-    CurrentMessagePage = 0;
-    reopen = ReopenCall{};
-    reopenPending = false;
-}
+void ResetMessagePages() { uiMessages = UiMessageState{}; }
 
 bool ReopenWindowPending() { return reopenPending; }
 

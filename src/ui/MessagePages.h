@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "ui/MenuItem.h"
-#include "ui/TownWindows.h"
 
 // Room for the longest talk: a character's name, portrait, seven stats and a question.
 constexpr uint32_t kTalkItems = 24;
 constexpr uint32_t kMessagePageCount = 10;
 
-extern MenuItem TalkItems[kTalkItems];
-extern MenuItem MessagePages[kMessagePageCount][kTalkItems];
-extern uint32_t MessagePageCount;
-extern uint32_t CurrentMessagePage;
+// After the sizes: the windows' header brings the ui layer's state, which holds these lists.
+#include "ui/TownWindows.h"
+
+// The lists (TalkItems, MessagePages) and the page count and current page live in the ui layer's
+// state.
 
 // Writes up to three lines straight into the talk window (column 0, rows 0..2, value -1) and
 // marks it for redraw. A null text ends the lines there. The window is not opened here.
@@ -34,3 +34,6 @@ bool ReopenRememberedWindow();
 // Once per town frame in message mode (unless the character information or the years notice is
 // on top): turns pages on fresh presses and ends message mode when the last page has settled.
 void MessagePagesFrame();
+
+// The values named above live in the ui layer's state; it needs this file's types first.
+#include "ui/UiState.h"

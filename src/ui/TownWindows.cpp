@@ -12,13 +12,6 @@
 #include "ui/MenuInput.h"
 #include "ui/UiLinks.h"
 
-WindowRecord Windows[kWindowCount];
-WindowId WindowStack[kWindowStackSize];
-uint32_t WindowStackDepth = 0;
-WindowId TownWindowId = kWindowMainMenu;
-RedrawRegion RedrawRegions[kRegionSlots] = {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
-uint32_t RedrawRegionKeep[kRegionSlots];
-
 namespace {
 
 constexpr int32_t kCell = 16;

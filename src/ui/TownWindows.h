@@ -45,12 +45,8 @@ struct RedrawRegion {
     int32_t left, top, right, bottom;  // left -1: free
 };
 
-extern WindowRecord Windows[kWindowCount];
-extern WindowId WindowStack[kWindowStackSize];
-extern uint32_t WindowStackDepth;
-extern WindowId TownWindowId;
-extern RedrawRegion RedrawRegions[kRegionSlots];
-extern uint32_t RedrawRegionKeep[kRegionSlots];
+// The window records and their stack (Windows, WindowStack, WindowStackDepth, TownWindowId) and
+// the redraw regions (RedrawRegions, RedrawRegionKeep) live in the ui layer's state.
 
 // Where and how a window opens. Callers name what they set:
 //   OpenWindow(items, kWindowYesNo, {.column = 18, .row = 15, .width = 3, .height = 2,
@@ -105,3 +101,6 @@ void BlitRegion(int32_t left, int32_t top, int32_t right, int32_t bottom, const 
 
 // Empties the stack and every region (the town does this when it is entered).
 void ResetTownWindows();
+
+// The values named above live in the ui layer's state; it needs this file's types first.
+#include "ui/UiState.h"

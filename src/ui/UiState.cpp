@@ -1,15 +1,18 @@
 #include "ui/UiState.h"
 
-#include "ui/MenuInput.h"
-#include "ui/MessagePages.h"
-#include "ui/TownWindows.h"
-#include "ui/WindowIds.h"
+UiMessageState::UiMessageState() {
+    for (MenuItem& item : TalkItems) SetEndItem(item);
+    for (auto& page : MessagePages) {
+        for (MenuItem& item : page) SetEndItem(item);
+    }
+}
+
+UiWindowState uiWindows;
+UiMenuInputState uiMenuInput;
+UiMessageState uiMessages;
 
 void ResetUiForProgramStart() {
-    for (WindowRecord& window : Windows) window = WindowRecord{};
-    for (WindowId& id : WindowStack) id = WindowId{};
-    ResetTownWindows();
-    ResetMenuInput();
-    KeyRepeatTime = 0;
-    ResetMessagePages();
+    uiWindows = UiWindowState{};
+    uiMenuInput = UiMenuInputState{};
+    uiMessages = UiMessageState{};
 }

@@ -75,6 +75,7 @@ TEST(LogTest, AFaultNamesItsChannelTheFileAndWhy) {
 // The game joins its paths with backslashes; a log line names the file the way a user here
 // would type it, so that it can be pasted into a shell.
 TEST(LogTest, GamePathsAreNamedAsThisSystemWritesThem) {
+    const std::string programFolder = platform::ProgramFolder();
     platform::SetProgramFolder("/games/velmorand");
     struct Case {
         const char* file;
@@ -95,6 +96,7 @@ TEST(LogTest, GamePathsAreNamedAsThisSystemWritesThem) {
         EXPECT_EQ(g_logged[i], std::string(cases[i].shown) + ": why");
         EXPECT_EQ(ShownPath(cases[i].file), cases[i].shown);
     }
+    platform::SetProgramFolder(programFolder);
 }
 
 }  // namespace

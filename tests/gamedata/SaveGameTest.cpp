@@ -7,6 +7,8 @@
 
 #include "GamedataFixture.h"
 #include "datakit/SaveWriter.h"
+#include "gamedata/Bargain.h"
+#include "gamedata/PassYears.h"
 #include "gamedata/SaveGame.h"
 
 namespace {
@@ -241,6 +243,35 @@ TEST_F(SaveGameTest, LoadingCapsHerbCounts) {
     EXPECT_EQ(Saved.roster[9].herbs[0], 9);
     EXPECT_EQ(Saved.party[3].herbs[4], 9);
     EXPECT_EQ(Saved.roster[0].herbs[1], 9);
+}
+
+// A game loaded after another one played gets what a game loaded after a start gets: the save's
+// blocks, the shop restocked with a bargain, and nothing left of the other game's years report.
+TEST_F(SaveGameTest, ALoadedGameKeepsNothingOfTheGamePlayedBefore) {
+    Write(datakit::SampleTownSave(), 2);
+    SetLocalTime(2024, 4, 1, 12, 0);
+    ASSERT_TRUE(LoadGame(2));
+    const ItemRecord bargain = BargainItem();
+    ASSERT_EQ(BargainInStock, 1u);
+    ASSERT_FALSE(bargain.Empty());
+    const SavedState loaded = Saved;
+
+    // The game played on: the bargain bought, years passed and not yet announced, a character
+    // changed.
+    std::memset(&BargainItem(), 0, sizeof(ItemRecord));
+    BargainInStock = 0;
+    YearsToAnnounce = 3;
+    RemakeCount = 1;
+    Saved.roster[0].gold = 1;
+    Warehouse.stockFlags[4] = 1;
+
+    ASSERT_TRUE(LoadGame(2));
+    EXPECT_EQ(std::memcmp(&Saved, &loaded, sizeof(Saved)), 0);
+    EXPECT_EQ(Warehouse.stockFlags[4], 0u);
+    EXPECT_EQ(BargainInStock, 1u);
+    EXPECT_EQ(std::memcmp(&BargainItem(), &bargain, sizeof(ItemRecord)), 0) << "the same clock makes the same bargain";
+    EXPECT_EQ(YearsToAnnounce, 0u);
+    EXPECT_EQ(RemakeCount, 0u);
 }
 
 TEST_F(SaveGameTest, SavingMakesTheSaveFolder) {
