@@ -19,7 +19,10 @@ cmake --build build/release -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+# Each test program runs whole in one process, in three shuffled orders side by side: a test that
+# leans on what another left behind fails here, as a game would after another in one process.
+# The seeds are fixed so that a failure repeats; TEST_SEEDS picks others.
+bash scripts/run-shuffled.sh ${TEST_SEEDS:-1 2 3}
 # The committed fuzz seeds are the ones the seed maker writes (half a second).
 bash scripts/check-fuzz-seeds.sh build/test/make-fuzz-seeds
 
