@@ -51,7 +51,6 @@ constexpr int kVisibleColumns = 39;
 constexpr int kExitRow = 34;
 constexpr uint32_t kGuestIndex = 10;
 constexpr int kSeSword = 35;
-constexpr int kSeDash = kSeChoose;
 constexpr uint32_t kUnable = kStatusFrozen | kStatusStoned | kStatusDead;
 constexpr uint32_t kStill = kStatusFrozen | kStatusStoned;
 constexpr int32_t kPriorities[kPartySlots] = {9, 7, 5, 3};

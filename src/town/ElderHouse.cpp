@@ -28,7 +28,6 @@ namespace {
 constexpr uint8_t kMedicineType = 3;
 constexpr uint32_t kMixtures = 32;
 constexpr uint8_t kSpellBits = 0x7F;
-constexpr uint32_t kLinesFirstPage = 2;  // stat lines under "これを装備した者は、"
 constexpr uint32_t kNameCellsMost = 11;
 
 const char* const kStatLines[kStatCount] = {"ＳＴＲが", "ＩＮＴが", "ＰＲＴが", "ＭＧＲが",
