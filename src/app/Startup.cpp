@@ -279,6 +279,15 @@ void ReturnToTitle() {
     ClearWindowsAndMode();
 }
 
+void StartAgainFromTitle(bool newGame) {
+    StopAllBgm();
+    LoadSettings();
+    if (GameTownScreen != nullptr) GameTownScreen->Reset();
+    ReturnToTitle();
+    if (newGame) ResetGameState();
+    BeginTitleSequence();
+}
+
 void ResetForProgramStart() {
     ResetEngineForProgramStart();
     ResetSoundForProgramStart();

@@ -28,6 +28,11 @@ void ResetForProgramStart();
 void ResetGameState();
 // After the ending, or a quit to the title: the party back in the roster, scene and windows.
 void ReturnToTitle();
+// The game back at the title from wherever it stands (the replay's next script): the music
+// stopped and the settings as the store holds them, as a player starting again finds them; then
+// what the end of the ending does. With `newGame` the game is also forgotten, as at start-up;
+// without it the party stays in the roster, as after the ending, for a save to be loaded.
+void StartAgainFromTitle(bool newGame);
 
 // Start-up and shutdown note their main steps here, so that tests can check the order.
 void TraceStep(const char* step);

@@ -99,6 +99,7 @@ bool SettingsKeyExists(const std::string& keyPath);
 void RemoveSettingsKey(const std::string& keyPath);
 void SetVolumes(const std::vector<Volume>& volumes);
 void SetLocalTime(const LocalTime& time);
+void UseHostLocalTime();  // the host's clock again, as before any SetLocalTime
 bool SystemCursorShown();
 bool NumLockOn();
 
