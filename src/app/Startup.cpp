@@ -12,7 +12,10 @@
 #include "sound/SoundState.h"
 #include "town/TownState.h"
 #include "ui/UiState.h"
+#include "field/Actor.h"
+#include "field/FieldScene.h"
 #include "field/FieldView.h"
+#include "field/FieldWindows.h"
 #include "engine/GameDisc.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
@@ -28,6 +31,9 @@
 #include "field/FieldMap.h"
 #include "field/FieldParty.h"
 #include "gamedata/Bargain.h"
+#include "gamedata/Gold.h"
+#include "gamedata/PassYears.h"
+#include "gamedata/Prices.h"
 #include "gamedata/Roster.h"
 #include "gamedata/SavedState.h"
 #include "ui/TownWindows.h"
@@ -38,6 +44,7 @@
 #include "field/FieldPlay.h"
 #include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"
+#include "field/Sheets.h"
 #include "field/SpellEffects.h"
 #include "platform/Platform.h"
 #include "script/ScriptEngine.h"
@@ -46,6 +53,7 @@
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
 #include "town/InnScreen.h"
+#include "town/ScenarioChoice.h"
 #include "town/Town.h"
 #include "town/TownScreen.h"
 #include "town/WarehouseAgent.h"
@@ -213,13 +221,78 @@ void ResetViewAndScene() {
 }
 
 void ResetSequenceFlags() {
+    // The music has stopped by now (the ending stops it): no piece is asked for.
     BgmRequest.pending = 0;
+    std::memset(BgmRequest.requestedName, 0, sizeof(BgmRequest.requestedName));
     ClearScenarioRestart();
+    InnState = kInnOff;
     AutoScroll = 0;
     PaletteWhiteMode = 0;
     QuitRequested = 0;
     TownFadeIn = TownFadeInState{};
     Saved.leader.facing = kFacingRight;
+}
+
+// The drawn pointer eases toward the real one from where it was last drawn: a new game eases it
+// from where a fresh start does.
+void ForgetPointerTrail() {
+    CursorDrawnX = 0;
+    CursorDrawnY = 0;
+    CursorSeenSubState = 0;
+    PointerPos = ScreenPoint{};
+    PointerAwayFromLeader = 0;
+}
+
+// The game data layer's state of a game: all its program-start reset forgets but the scenario
+// titles, which the town reads once for the program's life.
+void ForgetGameData() {
+    std::memset(&Saved, 0, sizeof(Saved));
+    std::memset(&Warehouse, 0, sizeof(Warehouse));
+    RestockWantedGoods();
+    YearsToAnnounce = 0;
+    YearReportPage = 0;
+    RemakeCount = 0;
+    std::memset(YearWindowItems, 0, sizeof(YearWindowItems));
+    std::memset(&LastYearReport, 0, sizeof(LastYearReport));
+    for (int32_t& bonus : EquipmentBonus) bonus = 0;
+    std::memset(GoldWindowItems, 0, sizeof(GoldWindowItems));
+}
+
+// The map contents the last scenario left: its actors and objects. A scenario start loads its
+// own; until then the title and the town must not see the last ones.
+void ForgetFieldContents() {
+    for (Actor& actor : ActorTable) actor = Actor{};
+    ResetFieldObjects();
+    MessageWindow = MessageWindowState{};
+    for (uint32_t& lit : CommandBarHighlight) lit = 0;
+    // The party's frame counters and marks: the frame that regains magic points alternates, and
+    // must not carry the last game's phase into the next.
+    for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
+    PartyLost = 0;
+    LeaveRequest = 0;
+    FacingLock = 1;
+    ViewFollowsLeader = 1;
+    DoorRefused = 0;
+    IdleTimer = 0;
+    SkillRegenTimer = 0;
+    CastCooldown = 0;
+    SwordCooldown = 0;
+    MpToggle = 0;
+    HpRegenOn = 0;
+    TimedRegen = 0;
+    TransparencyTimer = 0;
+}
+
+// What a game leaves in the layers beside its saved state: the windows and menu input, the
+// field's map contents and counters, the town's screens and steps and the scenario list's page.
+// A new game and the return to the title both start without it.
+void ForgetTheLastGame() {
+    ForgetPointerTrail();
+    ResetUiForProgramStart();
+    ResetFieldForProgramStart();
+    ForgetFieldContents();
+    ResetTownState();
+    ScenarioPage = 0;
 }
 
 void ResetWindowStacks() {
@@ -234,8 +307,9 @@ void ResetWindowStacks() {
 
 void ResetGameState() {
     TraceStep("ResetGameState");
-    std::memset(&Saved, 0, sizeof(Saved));
-    std::memset(&Warehouse, 0, sizeof(Warehouse));
+    // The layers' state of a game, as at start-up.
+    ForgetGameData();
+    ForgetTheLastGame();
     MakeBargainItem();
     MouseMode = 1;
     ClearCursorSaveMarks();
@@ -249,6 +323,8 @@ void ResetGameState() {
         index = -1;
     }
     Saved.partyCount = 0;
+    // The status sheet is read again into the block: a second start makes a new, empty one.
+    ForgetStatGraphics();
     std::strcpy(SaveExtension, ".DAT");
     if (JoyStick == 0 && GameInput != nullptr) {
         GameInput->InitJoystick();
@@ -275,6 +351,7 @@ void ReturnToTitle() {
             SetPartyMark(static_cast<uint32_t>(index), true);
         }
     }
+    ForgetTheLastGame();
     ResetWindowStacks();
     ClearWindowsAndMode();
 }
