@@ -61,10 +61,6 @@
 
 FontBuffers* GameFontBuffers = nullptr;
 
-char StartFolder[260] = {};
-int32_t SavedImeState = -1;
-uint8_t SavedNumLock = 0;
-char SaveExtension[8] = {};
 
 namespace {
 
@@ -225,7 +221,6 @@ void ResetSequenceFlags() {
     BgmRequest.pending = 0;
     std::memset(BgmRequest.requestedName, 0, sizeof(BgmRequest.requestedName));
     ClearScenarioRestart();
-    InnState = kInnOff;
     AutoScroll = 0;
     PaletteWhiteMode = 0;
     QuitRequested = 0;
@@ -233,9 +228,12 @@ void ResetSequenceFlags() {
     Saved.leader.facing = kFacingRight;
 }
 
-// The drawn pointer eases toward the real one from where it was last drawn: a new game eases it
-// from where a fresh start does.
-void ForgetPointerTrail() {
+// ---- What the last game left in the layers below. Each layer's resets belong in its State.cpp
+// (docs/state.md); where a layer has none yet for a new game or the return to the title, its part
+// is gathered here, one function a layer, for the layer's own to take its place.
+
+// The engine: the drawn pointer eases toward the real one from where it was last drawn.
+void ForgetEngineGame() {
     CursorDrawnX = 0;
     CursorDrawnY = 0;
     CursorSeenSubState = 0;
@@ -243,9 +241,9 @@ void ForgetPointerTrail() {
     PointerAwayFromLeader = 0;
 }
 
-// The game data layer's state of a game: all its program-start reset forgets but the scenario
-// titles, which the town reads once for the program's life.
-void ForgetGameData() {
+// The game data: all its program-start reset forgets but the scenario titles, which the town
+// reads once for the program's life.
+void ForgetGamedataGame() {
     std::memset(&Saved, 0, sizeof(Saved));
     std::memset(&Warehouse, 0, sizeof(Warehouse));
     RestockWantedGoods();
@@ -258,15 +256,16 @@ void ForgetGameData() {
     std::memset(GoldWindowItems, 0, sizeof(GoldWindowItems));
 }
 
-// The map contents the last scenario left: its actors and objects. A scenario start loads its
-// own; until then the title and the town must not see the last ones.
-void ForgetFieldContents() {
+// The field: the map contents the last scenario left (its actors, objects, message window and
+// lit command button), which a scenario start replaces but the title and the town would see, and
+// the party's frame counters: the frame that regains magic points alternates, and must not carry
+// the last game's phase into the next.
+void ForgetFieldGame() {
+    ResetFieldForProgramStart();
     for (Actor& actor : ActorTable) actor = Actor{};
     ResetFieldObjects();
     MessageWindow = MessageWindowState{};
     for (uint32_t& lit : CommandBarHighlight) lit = 0;
-    // The party's frame counters and marks: the frame that regains magic points alternates, and
-    // must not carry the last game's phase into the next.
     for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
     PartyLost = 0;
     LeaveRequest = 0;
@@ -283,16 +282,20 @@ void ForgetFieldContents() {
     TransparencyTimer = 0;
 }
 
-// What a game leaves in the layers beside its saved state: the windows and menu input, the
-// field's map contents and counters, the town's screens and steps and the scenario list's page.
-// A new game and the return to the title both start without it.
-void ForgetTheLastGame() {
-    ForgetPointerTrail();
-    ResetUiForProgramStart();
-    ResetFieldForProgramStart();
-    ForgetFieldContents();
+// The town: its screens and steps (the inn's among them), and the scenario list's page, which
+// it keeps between departures of one game.
+void ForgetTownGame() {
     ResetTownState();
     ScenarioPage = 0;
+}
+
+// What a game leaves beside its saved state. A new game and the return to the title both start
+// without it.
+void ForgetTheLastGame() {
+    ForgetEngineGame();
+    ResetUiForProgramStart();
+    ForgetFieldGame();
+    ForgetTownGame();
 }
 
 void ResetWindowStacks() {
@@ -307,8 +310,7 @@ void ResetWindowStacks() {
 
 void ResetGameState() {
     TraceStep("ResetGameState");
-    // The layers' state of a game, as at start-up.
-    ForgetGameData();
+    ForgetGamedataGame();
     ForgetTheLastGame();
     MakeBargainItem();
     MouseMode = 1;
@@ -372,10 +374,7 @@ void ResetForProgramStart() {
     ResetGamedataForProgramStart();
     ResetFieldForProgramStart();
     ResetTownState();
-    StartFolder[0] = '\0';
-    SavedImeState = -1;
-    SavedNumLock = 0;
-    SaveExtension[0] = '\0';
+    ResetAppForProgramStart();
 }
 
 void InitGame() {

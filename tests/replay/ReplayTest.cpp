@@ -466,16 +466,20 @@ struct ExamplePair {
 // - field-road, opening: a load into the field, a wipe-out (the ice trap loses the party, the
 //   town takes back what the script kept); the opening's start and pictures after another game;
 // - walk, music-player: a departure, map loads by doors, the town entered from the field; a
-//   setting (--set ClearFlag=2) that must reach neither game;
-// - walk-speed, town-round-trip: a setting (--set RunType=2) the field reads from the first step;
-//   the town menu's end of the game, after which the next starts the game again in the process;
+//   setting (--set ClearFlag=2) for one game only;
+// - walk-speed, settings: a setting (--set RunType=2) the field reads from the first step, and
+//   settings changed in the game (the help line, the sound effects), neither for the next game;
+//   the main menu's end of the game, after which the next starts the game again in the process;
+// - town-round-trip, new-game: the program's second start in one process, its town windows in
+//   pictures; a new game's characters buying at the shop and departing;
 // - spells, field-load after the ending: a save loaded from the town over the party that the
 //   ending put back in the roster, a save and a load in the field.
 const ExamplePair kExamplePairs[] = {
     {"ending", "characters", false},
     {"field-road", "opening", false},
     {"walk", "music-player", false},
-    {"walk-speed", "town-round-trip", false},
+    {"walk-speed", "settings", false},
+    {"town-round-trip", "new-game", false},
     {"spells", "field-load", true},
 };
 

@@ -411,6 +411,8 @@ private:
             parts_[current_].replay->CloseLastTurn();
             ++current_;
             EnterPart(parts_[current_]);
+            // The pointer where a fresh process has it (the game reads it, and may have moved it).
+            platform::headless::SetPointer(0, 0);
             StartAgainFromTitle(!parts_[current_].options.afterEnding);
             AlignClock();
         }
