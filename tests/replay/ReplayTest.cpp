@@ -372,6 +372,43 @@ TEST_F(ReplayRun, AReadOnlySaveFolderRefusesTheFieldSaveAndIsWritableAgainAfterw
     EXPECT_TRUE(work_.Write("kept/SAVE/SAVE9.DAT", "written"));
 }
 
+// Several scripts in one process: the options after a script are its own, and a setting one of
+// them changed reaches neither the game of the next nor its settings store.
+TEST_F(ReplayRun, ScriptsInARowTakeTheOptionsThatFollowThem) {
+    ASSERT_TRUE(work_.Write("a.txt", "expect run-type 2\nexpect status-style 0\nframes 3\n"));
+    ASSERT_TRUE(work_.Write("b.txt", "expect run-type 0\nexpect status-style 1\nexpect mode 1\nframes 3\n"));
+    const std::string tool = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay");
+    const std::string command = tool + " " + Quoted(demo_.Path()) + " " + Quoted(work_.File("a.txt")) +
+                                " --set RunType=2 " + Quoted(work_.File("b.txt")) + " --set StatusStyle=1 >" +
+                                Quoted(work_.File("out.txt")) + " 2>" + Quoted(work_.File("err.txt"));
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << work_.Read("err.txt");
+    const std::string out = work_.Read("out.txt");
+    EXPECT_NE(out.find("script " + work_.File("a.txt") + "\nmode 1 (opening)"), std::string::npos) << out;
+    EXPECT_NE(out.find("script " + work_.File("b.txt") + "\nmode 1 (opening)"), std::string::npos) << out;
+}
+
+// A bad line in a later script stops the replay before any game starts; a script that fails
+// leaves the ones after it unplayed, each named.
+TEST_F(ReplayRun, ScriptsInARowAreReadWholeAndStopAtTheFirstFailure) {
+    const std::string tool = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") + " " + Quoted(demo_.Path());
+    auto run = [&](const std::string& scripts) {
+        const int status = std::system((tool + " " + scripts + " >" + Quoted(work_.File("out.txt")) + " 2>" +
+                                        Quoted(work_.File("err.txt"))).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_TRUE(work_.Write("good.txt", "frames 2\n"));
+    ASSERT_TRUE(work_.Write("bad.txt", "frames 2\njump 3\n"));
+    ASSERT_TRUE(work_.Write("fails.txt", "frames 2\nexpect-mode 6\n"));
+    const std::string good = Quoted(work_.File("good.txt"));
+    EXPECT_EQ(run(good + " " + Quoted(work_.File("bad.txt"))), 2);
+    EXPECT_NE(work_.Read("err.txt").find("bad.txt:2: unknown command 'jump'"), std::string::npos) << work_.Read("err.txt");
+    EXPECT_TRUE(work_.Read("out.txt").empty()) << "no game started";
+    EXPECT_EQ(run(Quoted(work_.File("fails.txt")) + " " + good), 1);
+    EXPECT_NE(work_.Read("err.txt").find("fails.txt:2: expect-mode 6 failed"), std::string::npos) << work_.Read("err.txt");
+    EXPECT_NE(work_.Read("err.txt").find("good.txt: not played"), std::string::npos) << work_.Read("err.txt");
+}
+
 // ---- Pairs of examples in one process
 
 // Every value the tool reads, each index of the indexed ones: printed at a script's start, before
