@@ -20,6 +20,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
+# The committed fuzz seeds are the ones the seed maker writes (half a second).
+bash scripts/check-fuzz-seeds.sh build/test/make-fuzz-seeds
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   # Pixel and sample loops carry no coverage feedback (fuzz/coverage-ignore.txt): they keep
@@ -39,6 +41,11 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     if [[ $slow == *" $name "* ]]; then runs=("3 $f" "${runs[@]}"); shares=$((shares + 3)); else runs+=("1 $f"); shares=$((shares + 1)); fi
   done
   export FUZZ_SHARE_SECONDS=${FUZZ_SHARE_SECONDS:-$(( 240 * parallel / shares ))}
+  # The targets' program folders go into one folder of this run's own, in memory where the
+  # system has it, which goes when the script ends, however it ends.
+  VELMORAND_FUZZ_TMP=$(mktemp -d /dev/shm/velmorand-fuzz-run-XXXXXX 2>/dev/null || mktemp -d)
+  export VELMORAND_FUZZ_TMP
+  trap 'rm -rf "$VELMORAND_FUZZ_TMP"' EXIT
   fuzz_one() {
     local seconds=$(( $1 * FUZZ_SHARE_SECONDS )) name corpus log
     name=${2##*/fuzz_}

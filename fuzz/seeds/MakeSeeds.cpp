@@ -152,31 +152,13 @@ void OpeningScripts() {
 
 // ---- AVI files: both codecs, grouped chunks, empty frames, frame rectangles, and damage.
 
-datakit::AviVideo Video(int w, int h, int frames, datakit::AviCodec codec) {
-    datakit::AviVideo video;
-    video.width = w;
-    video.height = h;
-    video.codec = codec;
-    for (int f = 0; f < frames; ++f) {
-        Bytes frame(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                frame[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(x < w / 2 ? x * 7 + y * 13 + f * 3 : (f % 3 == 0 ? y : 250 + x % 6));
-        video.frames.push_back(frame);
-    }
-    return video;
-}
-
-size_t Body(const Bytes& file, const char* id, int nth = 0) {
-    for (size_t i = 0; i + 8 <= file.size(); ++i)
-        if (std::memcmp(file.data() + i, id, 4) == 0 && nth-- == 0) return i + 8;
-    return 0;
-}
+using datakit::AviCodec;
+using datakit::PatternVideo;
 
 void Avis() {
-    for (const auto codec : {datakit::AviCodec::Uncompressed, datakit::AviCodec::Rle8}) {
-        const std::string kind = codec == datakit::AviCodec::Rle8 ? "rle8" : "raw";
-        datakit::AviVideo video = Video(13, 7, 6, codec);
+    for (const auto codec : {AviCodec::Uncompressed, AviCodec::Rle8}) {
+        const std::string kind = codec == AviCodec::Rle8 ? "rle8" : "raw";
+        datakit::AviVideo video = PatternVideo(13, 7, 6, codec);
         video.frames[3] = video.frames[2];
         video.emptyRepeats = true;
         Seed("AviFrames", kind + "-empty-repeats", datakit::WriteAvi(video));
@@ -188,18 +170,18 @@ void Avis() {
         Seed("AviFrames", kind + "-empty-rectangle", datakit::WriteAvi(video));
     }
     // A long run-length video with a damaged frame in the middle: the frames after it.
-    datakit::AviVideo longer = Video(16, 4, 40, datakit::AviCodec::Rle8);
+    datakit::AviVideo longer = PatternVideo(16, 4, 40, AviCodec::Rle8);
     Bytes damaged = datakit::WriteAvi(longer);
-    const size_t frame20 = Body(damaged, "00dc", 20);
+    const size_t frame20 = datakit::ChunkBody(damaged, "00dc", 20);
     if (frame20 != 0) damaged[frame20] = 255;
     Seed("AviFrames", "rle8-damaged-frame", damaged);
     // Run-length codes at their limits: literal runs of 255, moves of 255 across and down.
-    datakit::AviVideo wide = Video(600, 3, 3, datakit::AviCodec::Rle8);
+    datakit::AviVideo wide = PatternVideo(600, 3, 3, AviCodec::Rle8);
     for (size_t i = 0; i < wide.frames[2].size(); i += 300) wide.frames[2][i] ^= 1;
     Seed("AviFrames", "rle8-wide-moves", datakit::WriteAvi(wide));
     // The widest and the tallest picture the reader takes.
-    Seed("AviFrames", "rle8-widest", datakit::WriteAvi(Video(2560, 2, 2, datakit::AviCodec::Rle8)));
-    Seed("AviFrames", "raw-tallest", datakit::WriteAvi(Video(4, 1920, 2, datakit::AviCodec::Uncompressed)));
+    Seed("AviFrames", "rle8-widest", datakit::WriteAvi(PatternVideo(2560, 2, 2, AviCodec::Rle8)));
+    Seed("AviFrames", "raw-tallest", datakit::WriteAvi(PatternVideo(4, 1920, 2, AviCodec::Uncompressed)));
 }
 
 // ---- opening pictures: BMPs plain and packed, frame animations with every code, an archive.

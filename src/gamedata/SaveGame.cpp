@@ -59,6 +59,9 @@ bool SaveGame(uint32_t slot, uint16_t kind) {
     if (slot >= kSaveSlots) {
         return false;
     }
+    // The file carries the new date; the game keeps it only once the file is written, so a
+    // refused save leaves the game as the last save it made.
+    const SaveHeader before = Saved.header;
     const platform::LocalTime now = platform::GetLocalTime();
     Saved.header = SaveHeader{now.year, now.month, now.day, now.hour, now.minute, kind};
     const bool written =
@@ -66,6 +69,7 @@ bool SaveGame(uint32_t slot, uint16_t kind) {
         platform::ReplaceFiles({{SaveStatePath(slot), &Saved, sizeof(Saved)},
                                 {SaveItemPath(slot), &Warehouse, sizeof(Warehouse)}});
     if (!written) {
+        Saved.header = before;
         platform::ShowMessageBox("ゲームをセーブできませんでした。", kCaption);
     }
     return written;

@@ -20,7 +20,7 @@ std::string SaveItemPath(uint32_t slot);   // "\SAVE\ITEMn.DAT"
 
 // Writes both files of the slot, with a header of the local date and time and the kind (0 the
 // town; k >= 1 scenario number k - 1). False, with a message to the player, when the slot could
-// not be written; the slot's old files are then as they were.
+// not be written; the slot's old files and the game's own header are then as they were.
 bool SaveGame(uint32_t slot, uint16_t kind);
 
 // Reads both files of a slot into the given blocks and checks them; nothing live changes. A

@@ -21,7 +21,7 @@ uint32_t RevivalTarget = 0;
 
 namespace {
 
-constexpr uint32_t kGoldBannerName = 0;
+// The gold banner's line 2; its line 0, the visitor's name, is written where the banner opens.
 constexpr uint32_t kGoldBannerGold = 2;
 constexpr int32_t kGoldCells = 5;
 constexpr uint32_t kCarriedFirst = 4;

@@ -14,33 +14,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Frame f of a w x h video: pixel (x, y) = (x * 7 + y * 13 + f * 3) mod 256, with still areas.
-datakit::AviVideo Video(int w, int h, int frames, datakit::AviCodec codec) {
-    datakit::AviVideo video;
-    video.width = w;
-    video.height = h;
-    video.codec = codec;
-    for (int f = 0; f < frames; ++f) {
-        Bytes frame(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                frame[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(x < w / 2 ? (x * 7 + y * 13 + f * 3) : (y * 5));
-        video.frames.push_back(frame);
-    }
-    return video;
-}
+using datakit::AviCodec;
+using datakit::ChunkBody;
+using datakit::PatternVideo;
 
 Bytes Frame(platform::AviReader& reader, uint32_t n) {
     Bytes pixels(static_cast<size_t>(reader.Width()) * reader.Height(), 0xEE);
     EXPECT_TRUE(reader.ReadFrame(n, pixels.data())) << n;
     return pixels;
-}
-
-// The offset of the body of the first chunk with this id.
-size_t Body(const Bytes& file, const char* id) {
-    for (size_t i = 0; i + 8 <= file.size(); ++i)
-        if (std::memcmp(file.data() + i, id, 4) == 0) return i + 8;
-    return 0;
 }
 
 void PutU32(Bytes& file, size_t at, uint32_t v) {
@@ -49,8 +30,8 @@ void PutU32(Bytes& file, size_t at, uint32_t v) {
 
 TEST(AviReader, BothCodecsGiveTheSameFramesInAnyOrder) {
     for (const bool grouped : {false, true}) {
-        datakit::AviVideo raw = Video(7, 5, 12, datakit::AviCodec::Uncompressed);
-        datakit::AviVideo rle = Video(7, 5, 12, datakit::AviCodec::Rle8);
+        datakit::AviVideo raw = PatternVideo(7, 5, 12, AviCodec::Uncompressed);
+        datakit::AviVideo rle = PatternVideo(7, 5, 12, AviCodec::Rle8);
         raw.recLists = rle.recLists = grouped;
         raw.emptyRepeats = rle.emptyRepeats = true;
         raw.frames[6] = raw.frames[5];
@@ -73,7 +54,7 @@ TEST(AviReader, BothCodecsGiveTheSameFramesInAnyOrder) {
 }
 
 TEST(AviReader, TheFrameRectangleGivesThePicturesSize) {
-    datakit::AviVideo video = Video(8, 6, 2, datakit::AviCodec::Uncompressed);
+    datakit::AviVideo video = PatternVideo(8, 6, 2, AviCodec::Uncompressed);
     video.frameRight = 5;
     video.frameBottom = 4;
     platform::AviReader reader;
@@ -90,8 +71,8 @@ TEST(AviReader, TheFrameRectangleGivesThePicturesSize) {
 }
 
 TEST(AviReader, DamagedFilesAndFramesAreRefused) {
-    const Bytes good = datakit::WriteAvi(Video(8, 4, 3, datakit::AviCodec::Rle8));
-    const size_t strf = Body(good, "strf"), strh = Body(good, "strh");
+    const Bytes good = datakit::WriteAvi(PatternVideo(8, 4, 3, AviCodec::Rle8));
+    const size_t strf = ChunkBody(good, "strf"), strh = ChunkBody(good, "strh");
     auto patched = [&](size_t at, uint32_t value) {
         Bytes b = good;
         PutU32(b, at, value);
@@ -110,7 +91,7 @@ TEST(AviReader, DamagedFilesAndFramesAreRefused) {
         {"too wide", patched(strf + 4, 4000)},
         {"no height", patched(strf + 8, 0)},
         {"no frames", patched(strh + 32, 0) /* length 0: the chunks count */},
-        {"header only", Bytes(good.begin(), good.begin() + static_cast<long>(Body(good, "movi") - 4))},
+        {"header only", Bytes(good.begin(), good.begin() + static_cast<long>(ChunkBody(good, "movi") - 4))},
     };
     for (const Case& c : refused) {
         platform::AviReader reader;
@@ -128,22 +109,22 @@ TEST(AviReader, DamagedFilesAndFramesAreRefused) {
     // A file cut inside its movie keeps the whole frames before the cut.
     platform::AviReader cut;
     std::string error;
-    const size_t first = Body(good, "00dc");
+    const size_t first = ChunkBody(good, "00dc");
     const size_t firstSize = good[first - 4] | good[first - 3] << 8;
     const size_t inSecond = first + firstSize + (firstSize & 1) + 8 + 2;
     ASSERT_TRUE(cut.OpenBytes(Bytes(good.begin(), good.begin() + static_cast<long>(inSecond)), error)) << error;
     EXPECT_EQ(cut.FrameCount(), 1u);
     // A run that passes the row's end fails that frame only.
     Bytes badRun = good;
-    badRun[Body(good, "00dc")] = 200;
+    badRun[ChunkBody(good, "00dc")] = 200;
     platform::AviReader reader;
     ASSERT_TRUE(reader.OpenBytes(badRun, error));
     Bytes pixels(32);
     EXPECT_FALSE(reader.ReadFrame(0, pixels.data(), &error));
     EXPECT_FALSE(error.empty());
     // An uncompressed frame shorter than its picture.
-    Bytes shortFrame = datakit::WriteAvi(Video(8, 4, 2, datakit::AviCodec::Uncompressed));
-    PutU32(shortFrame, Body(shortFrame, "00db") - 4, 8);
+    Bytes shortFrame = datakit::WriteAvi(PatternVideo(8, 4, 2, AviCodec::Uncompressed));
+    PutU32(shortFrame, ChunkBody(shortFrame, "00db") - 4, 8);
     ASSERT_TRUE(reader.OpenBytes(shortFrame, error)) << error;
     EXPECT_FALSE(reader.ReadFrame(0, pixels.data()));
 }

@@ -12,6 +12,7 @@
 #include "datakit/ArchiveWriter.h"
 #include "datakit/Bmp.h"
 #include "datakit/Commands.h"
+#include "datakit/FontWriter.h"
 #include "datakit/HostFile.h"
 #include "datakit/ScenarioWriter.h"
 #include "support/TempDir.h"
@@ -288,6 +289,32 @@ TEST_F(DatakitCommandTest, APipeADeviceOrAHugeFileGivesAMessageAndExitCodeOne) {
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_NE(dir_.Read("err.txt").find(file), std::string::npos) << dir_.Read("err.txt");
     }
+}
+
+// The font is built from a Unifont file only when it is a regular file: a folder, a pipe or a
+// device without an end is refused at once with a message naming it; a file of hex lines gives
+// its characters.
+TEST_F(DatakitCommandTest, TheFontIsReadOnlyFromARegularFile) {
+    ASSERT_EQ(::mkfifo(Path("pipe.hex").c_str(), 0600), 0);
+    std::filesystem::create_directory(Path("folder.hex"));
+    for (const std::string& file : {Path("folder.hex"), Path("pipe.hex"), std::string("/dev/zero"), Path("none.hex")}) {
+        SCOPED_TRACE(file);
+        std::vector<uint8_t> font;
+        size_t found = 0;
+        std::string error;
+        EXPECT_FALSE(datakit::FontFromUnifontHex(file, font, &found, &error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+    }
+    // U+3042 (あ) is the Shift-JIS pair 82 A0: row 1, column 95 of the glyph order.
+    ASSERT_TRUE(dir_.Write("a.hex", "3042:00000000000000000000000000000000000000000000000000000000FFFF0001\nnot a line\n"));
+    std::vector<uint8_t> font;
+    size_t found = 0;
+    std::string error;
+    ASSERT_TRUE(datakit::FontFromUnifontHex(Path("a.hex"), font, &found, &error)) << error;
+    EXPECT_EQ(found, 1u);
+    const size_t glyph = 188 + 95;
+    EXPECT_EQ(font[glyph * datakit::kFontGlyphSize + 30], 0x01);
+    EXPECT_EQ(font[glyph * datakit::kFontGlyphSize + 29], 0xFF);
 }
 
 TEST_F(DatakitCommandTest, WrongUsageShowsHowToCall) {

@@ -2,6 +2,9 @@
 // damaged files are refused with the game unchanged; a failed save keeps the old slot.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "GamedataFixture.h"
 #include "datakit/SaveWriter.h"
 #include "gamedata/SaveGame.h"
@@ -296,6 +299,38 @@ TEST_F(SaveGameTest, AFailedSaveKeepsTheOldSlot) {
     ASSERT_TRUE(LoadGame(1));
     EXPECT_EQ(Saved.roster[0].gold, 99u);
     EXPECT_EQ(Warehouse.stockFlags[3], 1u);
+}
+
+// A save the file system really refuses (a file where the SAVE folder goes, a folder where the
+// slot's file goes) leaves the game's header as the last save made it: the date and kind of the
+// refused save are not kept.
+TEST_F(SaveGameTest, ARefusedSaveKeepsTheGamesHeader) {
+    struct Refusal {
+        const char* name;
+        const char* path;
+        bool folder;  // made as a folder, else as a file
+    };
+    for (const Refusal& r : {Refusal{"a file where the folder goes", "SAVE", false},
+                             Refusal{"a folder where the slot goes", "SAVE/SAVE2.DAT", true}}) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.folder ? Program().MakeFolder(r.path) : Program().Write(r.path, "x"));
+        SetLocalTime(2003, 3, 4, 5, 6);
+        const SaveHeader loaded{1999, 12, 31, 23, 59, 4};
+        Saved.header = loaded;
+        const size_t boxes = platform::headless::MessageBoxes().size();
+        EXPECT_FALSE(SaveGame(2, 0));
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(std::memcmp(&Saved.header, &loaded, sizeof loaded), 0)
+            << Saved.header.year << "-" << Saved.header.month << "-" << Saved.header.day << " kind " << Saved.header.kind;
+        std::error_code fault;
+        std::filesystem::remove_all(Program().File("SAVE"), fault);
+        ASSERT_FALSE(fault);
+    }
+    // Once the way is clear the same save goes in, and the game takes its date.
+    ASSERT_TRUE(SaveGame(2, 0));
+    EXPECT_EQ(Saved.header.year, 2003);
+    EXPECT_EQ(Saved.header.minute, 6);
+    EXPECT_EQ(Saved.header.kind, 0);
 }
 
 TEST_F(SaveGameTest, TheSlotMenuShowsDateTimeAndPlace) {

@@ -4,6 +4,9 @@
 // and down over rows that stay. One frame in the middle is damaged: it keeps the picture that
 // was up, the frames after it go on from there until a frame that paints the whole picture,
 // and the reader names it once, however often a seek passes it again.
+// The writer here stays apart from the data kit's AviWriter on purpose: the kit writes only the
+// plain layout the opening's videos have, and a fault shared by the kit's writer and the reader
+// (a pad byte, a chunk size, a move code) would pass unseen over the kit's own files.
 #include <gtest/gtest.h>
 
 #include <cstring>

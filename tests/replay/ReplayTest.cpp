@@ -203,6 +203,26 @@ TEST(ReplayScript, BadCommandLinesAndSettingsAreRefused) {
     EXPECT_EQ(Replay(work, data.Path(), script, "--time yesterday").exitCode, 2);
 }
 
+// Only a regular file is a script: a folder, a named pipe with no writer and a device without an
+// end are refused at once, each named with the reason, before the game starts.
+TEST(ReplayScript, AScriptThatIsNoRegularFileIsRefused) {
+    const TempDir data, work;
+    ASSERT_TRUE(work.Write("folder/x.txt", "frames 1\n"));
+    ASSERT_EQ(::mkfifo(work.File("pipe.txt").c_str(), 0600), 0);
+    for (const std::string& script : {work.File("folder"), work.File("pipe.txt"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(script);
+        const std::string command = "timeout 20 " + Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") +
+                                    " " + Quoted(data.Path()) + " " + Quoted(script) + " >" +
+                                    Quoted(work.File("out.txt")) + " 2>" + Quoted(work.File("err.txt"));
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string err = work.Read("err.txt");
+        EXPECT_NE(err.find("cannot read " + script + ": it is not a regular file"), std::string::npos) << err;
+        EXPECT_TRUE(work.Read("out.txt").empty()) << "the game never started";
+    }
+}
+
 // Values are read and compared as the game holds them; a save made during the replay lands in
 // the copy of the data folder, never in the folder itself.
 TEST_F(ReplayRun, ExpectAndPrintReadTheGamesValuesOverACopyOfTheData) {

@@ -195,4 +195,29 @@ Bytes WriteAvi(const AviVideo& video) {
     return Chunk("RIFF", body);
 }
 
+AviVideo PatternVideo(int width, int height, int frames, AviCodec codec) {
+    AviVideo video;
+    video.width = width;
+    video.height = height;
+    video.codec = codec;
+    for (int f = 0; f < frames; ++f) {
+        Bytes frame(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                frame[static_cast<size_t>(y) * width + x] =
+                    static_cast<uint8_t>(x < width / 2 ? x * 7 + y * 13 + f * 3 : (f % 3 == 0 ? y : 250 + x % 6));
+            }
+        }
+        video.frames.push_back(std::move(frame));
+    }
+    return video;
+}
+
+size_t ChunkBody(std::span<const uint8_t> file, const char* id, int nth) {
+    for (size_t i = 0; i + 8 <= file.size(); ++i) {
+        if (std::memcmp(file.data() + i, id, 4) == 0 && nth-- == 0) return i + 8;
+    }
+    return 0;
+}
+
 }  // namespace datakit

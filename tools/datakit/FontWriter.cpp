@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
+#include <string_view>
 #include <unordered_map>
+
+#include "datakit/HostFile.h"
 
 namespace datakit {
 
@@ -81,17 +84,18 @@ void SetGlyph(std::vector<uint8_t>& font, size_t glyph, const uint16_t rows[16])
 
 bool FontFromUnifontHex(const std::string& hexPath, std::vector<uint8_t>& font, size_t* found,
                         std::string* error) {
-    std::ifstream in(hexPath);
-    if (!in) {
-        if (error) *error = "cannot read " + hexPath;
-        return false;
-    }
+    // Read as any other host file: a folder, a pipe or a device such as /dev/zero is refused,
+    // not read line by line without an end.
+    std::vector<uint8_t> bytes;
+    if (!ReadHostFile(hexPath, bytes, error)) return false;
     std::unordered_map<uint32_t, std::array<uint16_t, 16>> glyphs;
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
         uint32_t cp = 0;
         std::array<uint16_t, 16> rows{};
-        if (ParseHexLine(line, cp, rows.data())) glyphs[cp] = rows;
+        if (ParseHexLine(std::string(text.substr(start, end - start)), cp, rows.data())) glyphs[cp] = rows;
+        start = end + 1;
     }
     if (glyphs.empty()) {
         if (error) *error = hexPath + ": no glyphs";

@@ -39,8 +39,8 @@ void SetGlyph(std::vector<uint8_t>& font, size_t glyph, const uint16_t rows[16])
 
 // Builds the font from a Unifont .hex file: each glyph takes the character its Shift-JIS pair
 // stands for in CP932. 8-pixel-wide characters are centred in the cell. `found` counts the
-// glyphs that received a character. False (with a message) when the file cannot be read or
-// holds no usable line.
+// glyphs that received a character. False (with a message) when the file cannot be read, is
+// no regular file or is larger than the data kit reads (HostFile.h), or holds no usable line.
 bool FontFromUnifontHex(const std::string& hexPath, std::vector<uint8_t>& font, size_t* found,
                         std::string* error = nullptr);
 

@@ -3,15 +3,15 @@
 // animates, to be struck with the sword; when both are gone their kind's reward is paid. Further
 // east a golem whose touch kills guards the door home. The map has its own pattern table, object data, a sheet half with
 // the villager, and the town's picture of the scenario.
-#include <iostream>
+#include <array>
+#include <functional>
 #include <string>
 
-#include "DemoArea.h"
 #include "DemoFolder.h"
+#include "DemoScenario.h"
 #include "FieldDemoData.h"
 #include "datakit/ObjectWriter.h"
 #include "datakit/ScenarioWriter.h"
-#include "datakit/ScriptAsm.h"
 #include "datakit/SheetWriter.h"
 #include "field/AreaParams.h"
 
@@ -68,16 +68,11 @@ datakit::Sheet PersonSheet() {
     return s;
 }
 
-// Open ground on metatile row 14 (cells 28 and 29) between two walls.
+// Open ground between two walls.
 std::vector<uint8_t> FrontMap() {
-    std::vector<uint8_t> map(1920, kAir);
-    auto put = [&](int mc, int mr, uint8_t m) { map[static_cast<size_t>(mc * 15 + mr)] = m; };
-    for (int mc = 0; mc < 128; ++mc) put(mc, 14, kGround);
-    for (int mr = 9; mr < 14; ++mr) {
-        put(0, mr, kWall);
-        put(kWidth - 1, mr, kWall);
-    }
-    put(8, 13, kBush);
+    std::vector<uint8_t> map = GroundFrontLayer();
+    PutEndWalls(map, kWidth);
+    PutMetatile(map, 8, 13, kBush);
     return map;
 }
 
@@ -127,9 +122,8 @@ const char kScripts[] =
     "    WaitKeyEnd\n";
 
 datakit::MapMemberSpec MonsterMap() {
-    datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kWidth);
-    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
+    const datakit::AssembledScript script = AssembleDemoScript(kScripts);
+    datakit::MapMemberSpec spec = GroundMap(kWidth, kFrontMapName, script);
     spec.area.names[kSlotObjectSheetHigh] = kPersonSheet;
     spec.area.names[kSlotPatternTable] = kPatterns;
     spec.area.names[kSlotObjectData] = kObjectData;
@@ -143,73 +137,50 @@ datakit::MapMemberSpec MonsterMap() {
     // The villager walks from column 12 to 22, a step at every fifth frame's behaviour run, and
     // ends facing left.
     spec.path = {{22, 4}, {kPathEnd, 0}};
-    std::string errors;
-    datakit::AssembledScript script;
-    if (!datakit::AssembleScript(kScripts, script, errors)) std::cerr << "make-demo-data: " << errors << "\n";
     datakit::ObjectInitSpec person;
     person.column = 12;
-    person.row = 27;
+    person.row = kGroundCellRow;
     person.type = kPersonType;
     person.actorFlags = 0x0200 | 0x0800 | 0x0001;  // the object sheet, can be talked to, two steps
     person.options = 4;                             // collides with the map
     person.pattern = kPersonFrame;
     person.facing = 4;
     person.messageFlag = 1;
-    person.script = script.messageLabels["talk"];
+    person.script = script.messageLabels.at("talk");
     spec.objects.push_back(person);
-    datakit::ObjectInitSpec golem;
-    golem.column = 46;
-    golem.row = 27;
-    golem.type = kGolemType;
-    golem.kind = 1;                       // animates in place
-    golem.actorFlags = 0x1000 | 0x0001;  // a monster of two steps
+    datakit::ObjectInitSpec golem = MonsterAt(46, kGroundCellRow, kGolemType, 0x0001);  // two steps
+    golem.kind = 1;  // animates in place
     golem.pattern = kGolemFrame;
     spec.objects.push_back(golem);
-    spec.behavioursB = {script.mainLabels["slime"]};
-    spec.script = script.main;
-    spec.messages = script.message;
-    spec.idleEntry = script.mainLabels["idle"];
+    spec.behavioursB = {script.mainLabels.at("slime")};
     return spec;
 }
 
-// The town's picture of the scenario: 256 x 256 in the keeper colours 112..159, its 48 entries
-// at byte 65,920.
+// The town's picture of the scenario: a slime on a sky.
 std::vector<uint8_t> Picture() {
-    std::vector<uint8_t> file(65920 + 48 * 4, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
+    return ScenarioPicture(
+        [](int x, int y) {
             const bool slime = (x - 128) * (x - 128) + 2 * (y - 200) * (y - 200) < 1600 && y < 200;
-            file[static_cast<size_t>(y * 256 + x)] = static_cast<uint8_t>(slime ? 128 + y % 16 : 112 + y / 16);
-        }
-    }
-    for (int i = 0; i < 48; ++i) {
-        uint8_t* e = &file[static_cast<size_t>(65920 + 4 * i)];
-        e[0] = static_cast<uint8_t>(i < 16 ? 40 + 10 * i : 30 + 3 * i);
-        e[1] = static_cast<uint8_t>(i < 16 ? 90 + 8 * i : 120 + 2 * i);
-        e[2] = static_cast<uint8_t>(i < 16 ? 160 : 60);
-    }
-    return file;
+            return static_cast<uint8_t>(slime ? 128 + y % 16 : 112 + y / 16);
+        },
+        [](int i) {
+            return std::array<uint8_t, 3>{static_cast<uint8_t>(i < 16 ? 40 + 10 * i : 30 + 3 * i),
+                                          static_cast<uint8_t>(i < 16 ? 90 + 8 * i : 120 + 2 * i),
+                                          static_cast<uint8_t>(i < 16 ? 160 : 60)};
+        });
 }
 
 }  // namespace
 
 bool AddMonsterDemoData(DemoFolder& demo) {
-    datakit::ScenInit init;
-    init.title = datakit::TextGlyphs("第０５話：　スライムの野");
-    init.description = datakit::DescriptionGlyphs({"村人の話を聞き、", "東のスライムを", "剣で退治せよ。"});
-    init.startColumn = 4;
-    init.startRow = 27;
-    init.startFlags = 0x01;
-    init.firstMap = kMap;
+    datakit::ScenInit init = GroundStart("第０５話：　スライムの野", {"村人の話を聞き、", "東のスライムを", "剣で退治せよ。"}, 4, kMap);
     init.objectTypes = datakit::ObjectTypesTable({
         {12, 4, 0, 0, 0, 0, 200, 8, 12, kSlimeFrame},  // the slime: 12 HP, attack 4, reward 200
         {1},                                           // the villager
         {250, 50, 40, 40, 0, 0, 0, 0, 20},             // the golem: its touch kills
     });
     auto& members = demo.ArchiveMembers(kArchive);
-    auto add = [&](const std::string& name, std::vector<uint8_t> data) {
-        members.push_back({name, std::move(data), false, datakit::PackMethod::Token});
-    };
+    const auto add = std::bind_front(AddPackedMember, std::ref(members));
     add("SCENINIT.SIN", datakit::ScenInitFile(init));
     add(kMap, datakit::MapMemberFile(MonsterMap()));
     add(kFrontMapName, FrontMap());

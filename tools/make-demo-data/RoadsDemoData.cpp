@@ -7,8 +7,10 @@
 // hands the leader the next spell book, one of each of the 35 spell kinds and then eleven more
 // for the effects those leave out, and lays the hall out afresh; slot 8 stands in the hall with
 // the first book in hand. East of the hall a map of each back-layer scene kind leads home.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "DemoArea.h"
 #include "DemoFolder.h"
+#include "DemoScenario.h"
 #include "FieldDemoData.h"
 #include "datakit/FrameTableWriter.h"
 #include "datakit/ObjectWriter.h"
@@ -37,7 +40,6 @@ constexpr const char* kFrontMapName = "FLDROAD.DAT";
 constexpr const char* kPatterns = "PATROAD.DAT";
 constexpr int kRoadWidth = 40;  // metatiles
 constexpr int kHallWidth = 30;
-constexpr uint8_t kGroundRow = 27;
 constexpr uint32_t kHallSlot = 8;
 constexpr uint32_t kRoadSlot = 9;
 
@@ -99,28 +101,16 @@ std::string PlainStaffOperand() {
     return datakit::ItemOperand(bytes);
 }
 
-// Flat ground on metatile row 14 (cells 28 and 29) between two walls.
+// Flat ground between two walls.
 std::vector<uint8_t> FrontMap() {
-    std::vector<uint8_t> map(1920, kAir);
-    auto put = [&](int mc, int mr, uint8_t m) { map[static_cast<size_t>(mc * 15 + mr)] = m; };
-    for (int mc = 0; mc < 128; ++mc) put(mc, 14, kGround);
-    for (int mr = 9; mr < 14; ++mr) {
-        put(0, mr, kWall);
-        put(kRoadWidth - 1, mr, kWall);
-    }
+    std::vector<uint8_t> map = GroundFrontLayer();
+    PutEndWalls(map, kRoadWidth);
     return map;
 }
 
 // Pattern 0: the dummy, the golem's picture four cells square, struck anywhere on its body.
 std::vector<uint8_t> Patterns() {
     return datakit::FrameTableFile({{static_cast<uint16_t>(kGolemCell), 0xFFFF, 0xFFFF, 4, 4}});
-}
-
-datakit::AssembledScript Assemble(const std::string& source) {
-    std::string errors;
-    datakit::AssembledScript script;
-    if (!datakit::AssembleScript(source, script, errors)) std::cerr << "make-demo-data: " << errors << "\n";
-    return script;
 }
 
 // The road: each trigger fires once, walking east, and lets the leader walk on.
@@ -192,20 +182,15 @@ datakit::TriggerSpec EastTrigger(int column, uint32_t script) {
 }
 
 datakit::MapMemberSpec RoadMap() {
-    datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kRoadWidth);
-    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
+    const datakit::AssembledScript script = AssembleDemoScript(kRoadScript);
+    datakit::MapMemberSpec spec = GroundMap(kRoadWidth, kFrontMapName, script);
     spec.area.names[kSlotPatternTable] = kPatterns;
-    const datakit::AssembledScript script = Assemble(kRoadScript);
     for (const auto& [column, label] : {std::pair{10, "herb"}, {16, "trap"}, {24, "join"}, {40, "leave"},
                                         {46, "stone"}, {52, "ice"}, {58, "record"}, {60, "hyssop"},
                                         {64, "statue"}}) {
         spec.triggers.push_back(EastTrigger(column, script.mainLabels.at(label)));
     }
     spec.doors.push_back(GroundDoor(2 * kRoadWidth - 4, kHallMap, 4));
-    spec.script = script.main;
-    spec.messages = script.message;
-    spec.idleEntry = script.mainLabels.at("idle");
     return spec;
 }
 
@@ -249,11 +234,9 @@ std::string HallScript() {
 }
 
 datakit::MapMemberSpec HallMap() {
-    datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kHallWidth);
-    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
+    const datakit::AssembledScript script = AssembleDemoScript(HallScript());
+    datakit::MapMemberSpec spec = GroundMap(kHallWidth, kFrontMapName, script);
     spec.area.names[kSlotPatternTable] = kPatterns;
-    const datakit::AssembledScript script = Assemble(HallScript());
     datakit::TriggerSpec next;
     next.column = 2;
     next.row = 22;
@@ -264,17 +247,9 @@ datakit::MapMemberSpec HallMap() {
     spec.triggers.push_back(next);
     // The fourth dummy, a magical being, is one no spell strikes.
     for (const auto& [column, row, type] : {std::tuple{6, 27, 0}, {14, 21, 0}, {11, 12, 0}, {20, 27, 1}}) {
-        datakit::ObjectInitSpec dummy;
-        dummy.column = static_cast<uint8_t>(column);
-        dummy.row = static_cast<uint8_t>(row);
-        dummy.type = static_cast<uint8_t>(type);
-        dummy.actorFlags = 0x1000;  // a monster
-        spec.objects.push_back(dummy);
+        spec.objects.push_back(MonsterAt(column, row, type));
     }
     spec.doors.push_back(GroundDoor(2 * kHallWidth - 4, SceneMapName(1), 4));
-    spec.script = script.main;
-    spec.messages = script.message;
-    spec.idleEntry = script.mainLabels.at("idle");
     return spec;
 }
 
@@ -285,16 +260,12 @@ constexpr int kSceneKinds = 13;
 constexpr uint8_t kSceneVariants[kSceneKinds + 1] = {2, 2, 1, 2, 2, 2, 2, 10, 2, 20, 2, 2, 2, 2};
 
 datakit::MapMemberSpec SceneMap(int kind) {
-    datakit::MapMemberSpec spec;
-    spec.area = DemoArea(kHallWidth);
-    spec.area.names[kSlotFrontMetatileMap] = kFrontMapName;
+    const std::string next = kind < kSceneKinds ? SceneMapName(kind + 1) : "TOWN";
+    datakit::MapMemberSpec spec = GroundMap(
+        kHallWidth, kFrontMapName,
+        AssembleDemoScript(".main\nstart:\n    End\nidle:\n    Wait 90\n    GotoMap 4, 27, \"" + next + "\"\n    End\n"));
     spec.area.sceneKind = static_cast<uint8_t>(kind);
     spec.area.sceneVariant = kSceneVariants[kind];
-    const std::string next = kind < kSceneKinds ? SceneMapName(kind + 1) : "TOWN";
-    const datakit::AssembledScript script =
-        Assemble(".main\nstart:\n    End\nidle:\n    Wait 90\n    GotoMap 4, 27, \"" + next + "\"\n    End\n");
-    spec.script = script.main;
-    spec.idleEntry = script.mainLabels.at("idle");
     return spec;
 }
 
@@ -309,22 +280,15 @@ std::vector<uint8_t> Guest() {
 }
 
 std::vector<datakit::ArchiveMember> Scenario() {
-    datakit::ScenInit init;
-    init.title = datakit::TextGlyphs("第２１話：　試練の道");
-    init.description = datakit::DescriptionGlyphs({"薬草と罠の道を抜け、", "旅の娘を森へ送り、", "魔法の間で腕を試せ。"});
-    init.startColumn = 4;
-    init.startRow = kGroundRow;
-    init.startFlags = 0x01;
-    init.firstMap = kRoadMap;
+    datakit::ScenInit init =
+        GroundStart("第２１話：　試練の道", {"薬草と罠の道を抜け、", "旅の娘を森へ送り、", "魔法の間で腕を試せ。"}, 4, kRoadMap);
     // The dummies: 1000 HP, harmless to touch, no defence, class 1; the second type a magical
     // being.
     init.objectTypes = datakit::ObjectTypesTable({{1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
                                                   {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21}});
     init.guest = Guest();
     std::vector<datakit::ArchiveMember> members;
-    auto add = [&](const std::string& name, std::vector<uint8_t> data) {
-        members.push_back({name, std::move(data), false, datakit::PackMethod::Token});
-    };
+    const auto add = std::bind_front(AddPackedMember, std::ref(members));
     add("SCENINIT.SIN", datakit::ScenInitFile(init));
     add(kRoadMap, datakit::MapMemberFile(RoadMap()));
     add(kHallMap, datakit::MapMemberFile(HallMap()));
@@ -348,8 +312,8 @@ datakit::SaveFile FieldSave(const char* map, int lastScrollColumn) {
         .LastScrollColumn(static_cast<uint8_t>(lastScrollColumn)).SceneKind(0).SceneFrame(0).SceneFrameLimit(0);
     save.ScenarioArchive("SCEN021.BIN").MapMember(map).ScenarioNumber(kScenario);
     save.Leader(0, 0);
-    for (size_t i = 0; i < 10; ++i) save.FollowTrail(i, 4 - static_cast<int32_t>(i) / 2, kGroundRow, 0);
-    save.Party(0).Word144(4).Word148(kGroundRow);
+    for (size_t i = 0; i < 10; ++i) save.FollowTrail(i, 4 - static_cast<int32_t>(i) / 2, kGroundCellRow, 0);
+    save.Party(0).Word144(4).Word148(kGroundCellRow);
     save.Party(1).Word144(0).Word148(0);
     return save;
 }
@@ -378,23 +342,18 @@ bool WriteSaves(const DemoFolder& demo) {
     return true;
 }
 
-// The town's picture of the scenario: 256 x 256 in the keeper colours 112..159 (a road between
-// fields under a sky), its 48 entries at byte 65,920.
+// The town's picture of the scenario: a road between fields under a sky.
 std::vector<uint8_t> Picture() {
-    std::vector<uint8_t> file(65920 + 48 * 4, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
+    return ScenarioPicture(
+        [](int x, int y) {
             const bool road = y >= 160 && std::abs(x - 128) < (y - 140) / 2;
-            file[static_cast<size_t>(y * 256 + x)] = static_cast<uint8_t>(y < 140 ? 112 + y / 10 : road ? 140 : 128 + (x / 8 + y) % 8);
-        }
-    }
-    for (int i = 0; i < 48; ++i) {
-        uint8_t* e = &file[static_cast<size_t>(65920 + 4 * i)];
-        e[0] = static_cast<uint8_t>(i < 16 ? 90 + 8 * i : 60 + 3 * i);
-        e[1] = static_cast<uint8_t>(i < 16 ? 140 + 6 * i : 140 + i);
-        e[2] = static_cast<uint8_t>(i < 16 ? 235 : 70);
-    }
-    return file;
+            return static_cast<uint8_t>(y < 140 ? 112 + y / 10 : road ? 140 : 128 + (x / 8 + y) % 8);
+        },
+        [](int i) {
+            return std::array<uint8_t, 3>{static_cast<uint8_t>(i < 16 ? 90 + 8 * i : 60 + 3 * i),
+                                          static_cast<uint8_t>(i < 16 ? 140 + 6 * i : 140 + i),
+                                          static_cast<uint8_t>(i < 16 ? 235 : 70)};
+        });
 }
 
 }  // namespace

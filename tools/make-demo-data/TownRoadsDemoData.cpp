@@ -78,117 +78,68 @@ const StoredItem kStored[] = {
     {"骨の杖", 0, kWizardElf, {0, 0, 0, 0, 0, 0, 2}},
 };
 
+// A roster character's person, body and purse, with no magic slot of their own.
+struct Person {
+    const char* name;
+    uint32_t race;
+    bool female;
+    uint32_t portrait, age, lifespan, job, level, statMax;
+    std::array<int32_t, 7> stats;
+    uint32_t hp, maxHp, mp, maxMp, gold, exp;
+};
+
+datakit::CharacterBytes Enrol(datakit::SaveFile& save, uint32_t index, const Person& p) {
+    return save.Roster(index)
+        .RosterIndex(index)
+        .Name(p.name)
+        .RaceSex(p.race, p.female)
+        .Portrait(p.portrait)
+        .Age(p.age)
+        .Lifespan(p.lifespan)
+        .Job(p.job)
+        .Level(p.level)
+        .StatMax(p.statMax)
+        .Stats(p.stats)
+        .Hp(p.hp)
+        .MaxHp(p.maxHp)
+        .Mp(p.mp)
+        .MaxMp(p.maxMp)
+        .Gold(p.gold)
+        .Exp(p.exp)
+        .MagicSlot(-1);
+}
+
+// A fighter's sword, armour and shield in the first three item slots.
+void Arm(datakit::CharacterBytes character, const char* sword, const char* armour, const char* shield) {
+    character.Item(0).Name(sword).SlotType(0).RaceMask(kFighter);
+    character.Item(1).Name(armour).SlotType(1).RaceMask(kFighterDwarf);
+    character.Item(2).Name(shield).SlotType(2).RaceMask(kFighterDwarf);
+}
+
+void GiveStaff(datakit::CharacterBytes character) { character.Item(0).Name("木の杖").SlotType(0).RaceMask(kWizardElf); }
+
 datakit::SaveFile TownRoadsSave() {
     datakit::SaveFile save;
     save.Header(2024, 4, 1, 11, 30, 0).FieldFlags(kSpeedBits);
-
-    save.Roster(0)
-        .RosterIndex(0)
-        .Name("サラ")
-        .RaceSex(0, true)
-        .Portrait(6)
-        .Age(20)
-        .Lifespan(80)
-        .Job(kFarmer)
-        .Level(3)
-        .StatMax(25)
-        .Stats({5, 1, 4, 2, 4, 3, -3})
-        .Hp(400)
-        .MaxHp(400)
-        .Mp(60)
-        .MaxMp(60)
-        .Gold(3000)
-        .Exp(500)
-        .MagicSlot(-1)
+    // name, race, female, portrait, age, lifespan, job, level, stat cap, stats, HP, max, MP, max, gold, experience
+    Enrol(save, 0, {"サラ", 0, true, 6, 20, 80, kFarmer, 3, 25, {5, 1, 4, 2, 4, 3, -3}, 400, 400, 60, 60, 3000, 500})
         .Flags(kAppraisal | kPartyMark)
         .Herb(2, 1)
         .Herb(4, 1);
-    save.Roster(0).Item(0).Name("鉄の剣").SlotType(0).RaceMask(kFighter);
-    save.Roster(0).Item(1).Name("皮の鎧").SlotType(1).RaceMask(kFighterDwarf).Planet(0, 2).Planet(5, 1);
-    save.Roster(0).Item(2).Name("小型の盾").SlotType(2).RaceMask(kFighterDwarf);
-
-    save.Roster(1)
-        .RosterIndex(1)
-        .Name("レオ")
-        .RaceSex(0, false)
-        .Portrait(1)
-        .Age(45)
-        .Lifespan(70)
-        .Job(kFarmer)
-        .Level(4)
-        .StatMax(30)
-        .Stats({8, 0, 7, 3, 7, 4, 0})
-        .Hp(0)
-        .MaxHp(900)
-        .Mp(0)
-        .MaxMp(100)
-        .Gold(40)
-        .Exp(200)
-        .MagicSlot(-1)
+    Arm(save.Roster(0), "鉄の剣", "皮の鎧", "小型の盾");
+    save.Roster(0).Item(1).Planet(0, 2).Planet(5, 1);
+    Enrol(save, 1, {"レオ", 0, false, 1, 45, 70, kFarmer, 4, 30, {8, 0, 7, 3, 7, 4, 0}, 0, 900, 0, 100, 40, 200})
         .Status(kDead)
         .YearsSinceDeath(2)
         .TemplePrayers(10);
-    save.Roster(1).Item(0).Name("長剣").SlotType(0).RaceMask(kFighter);
-    save.Roster(1).Item(1).Name("鉄の鎧").SlotType(1).RaceMask(kFighterDwarf);
-    save.Roster(1).Item(2).Name("丸い盾").SlotType(2).RaceMask(kFighterDwarf);
-
-    save.Roster(2)
-        .RosterIndex(2)
-        .Name("ゴウ")
-        .RaceSex(2, false)
-        .Portrait(25)
-        .Age(70)
-        .Lifespan(150)
-        .Job(kFarmer)
-        .Level(2)
-        .StatMax(20)
-        .Stats({9, -9, 9, 7, 9, 8, 0})
-        .Hp(0)
-        .MaxHp(500)
-        .Mp(0)
-        .MaxMp(50)
-        .Gold(10)
-        .MagicSlot(-1)
+    Arm(save.Roster(1), "長剣", "鉄の鎧", "丸い盾");
+    Enrol(save, 2, {"ゴウ", 2, false, 25, 70, 150, kFarmer, 2, 20, {9, -9, 9, 7, 9, 8, 0}, 0, 500, 0, 50, 10, 0})
         .Status(kDead)
         .YearsSinceDeath(5);
-
-    save.Roster(3)
-        .RosterIndex(3)
-        .Name("ミナ")
-        .RaceSex(1, true)
-        .Portrait(18)
-        .Age(30)
-        .Lifespan(85)
-        .Job(kFarmer)
-        .Level(2)
-        .StatMax(20)
-        .Stats({-4, 9, 5, 10, 5, 6, 4})
-        .Hp(200)
-        .MaxHp(200)
-        .Mp(80)
-        .MaxMp(80)
-        .Gold(120)
-        .MagicSlot(-1)
+    Enrol(save, 3, {"ミナ", 1, true, 18, 30, 85, kFarmer, 2, 20, {-4, 9, 5, 10, 5, 6, 4}, 200, 200, 80, 80, 120, 0})
         .Training(2, 1);  // INT, one year left
-    save.Roster(3).Item(0).Name("木の杖").SlotType(0).RaceMask(kWizardElf);
-
-    save.Roster(4)
-        .RosterIndex(4)
-        .Name("ジン")
-        .RaceSex(0, false)
-        .Portrait(0)
-        .Age(38)
-        .Lifespan(75)
-        .Job(kFighterJob)
-        .Level(2)
-        .StatMax(20)
-        .Stats({8, 0, 9, 4, 8, 4, 2})
-        .Hp(300)
-        .MaxHp(300)
-        .Mp(50)
-        .MaxMp(50)
-        .Gold(90)
-        .MagicSlot(-1)
+    GiveStaff(save.Roster(3));
+    Enrol(save, 4, {"ジン", 0, false, 0, 38, 75, kFighterJob, 2, 20, {8, 0, 9, 4, 8, 4, 2}, 300, 300, 50, 50, 90, 0})
         .Status(kCursed)
         .Herb(0, 1)
         .Herb(1, 1)
@@ -212,48 +163,14 @@ datakit::SaveFile TownRoadsSave() {
 datakit::SaveFile LastYearSave() {
     datakit::SaveFile save;
     save.Header(2024, 4, 1, 11, 45, 0).FieldFlags(kSpeedBits);
-    save.Roster(0)
-        .RosterIndex(0)
-        .Name("ロウ")
-        .RaceSex(0, false)
-        .Portrait(2)
-        .Age(60)
-        .Lifespan(60)
-        .Job(kFarmer)
-        .Level(5)
-        .StatMax(30)
-        .Stats({6, 1, 7, 3, 6, 4, 1})
-        .Hp(1000)
-        .MaxHp(1000)
-        .Mp(120)
-        .MaxMp(120)
-        .Gold(500)
-        .Exp(300)
-        .MagicSlot(-1)
+    // name, race, female, portrait, age, lifespan, job, level, stat cap, stats, HP, max, MP, max, gold, experience
+    Enrol(save, 0, {"ロウ", 0, false, 2, 60, 60, kFarmer, 5, 30, {6, 1, 7, 3, 6, 4, 1}, 1000, 1000, 120, 120, 500, 300})
         .Flags(kPartyMark)
         .Herb(0, 2);
-    save.Roster(0).Item(0).Name("鉄の剣").SlotType(0).RaceMask(kFighter);
-    save.Roster(0).Item(1).Name("皮の鎧").SlotType(1).RaceMask(kFighterDwarf);
-    save.Roster(0).Item(2).Name("小型の盾").SlotType(2).RaceMask(kFighterDwarf);
-    save.Roster(1)
-        .RosterIndex(1)
-        .Name("ハナ")
-        .RaceSex(3, true)
-        .Portrait(42)
-        .Age(30)
-        .Lifespan(200)
-        .Job(kFarmer)
-        .Level(1)
-        .StatMax(15)
-        .Stats({-1, 5, 6, 7, 5, 7, 6})
-        .Hp(150)
-        .MaxHp(150)
-        .Mp(60)
-        .MaxMp(60)
-        .Gold(80)
-        .MagicSlot(-1)
+    Arm(save.Roster(0), "鉄の剣", "皮の鎧", "小型の盾");
+    Enrol(save, 1, {"ハナ", 3, true, 42, 30, 200, kFarmer, 1, 15, {-1, 5, 6, 7, 5, 7, 6}, 150, 150, 60, 60, 80, 0})
         .Flags(kPartyMark);
-    save.Roster(1).Item(0).Name("木の杖").SlotType(0).RaceMask(kWizardElf);
+    GiveStaff(save.Roster(1));
     save.RosterCount(2).PartyCount(2).PartyIndex(0, 0).PartyIndex(1, 1).PartyIndex(2, -1).PartyIndex(3, -1);
     return save;
 }

@@ -103,9 +103,29 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     return haveData && !options.scripts.empty();
 }
 
-bool ReadText(const std::string& path, std::string& text) {
+// Far beyond any script.
+constexpr uintmax_t kMaxScriptBytes = uintmax_t{16} << 20;
+
+// Only a regular file of a bounded size is a script: a folder has no text, a pipe would wait for
+// a writer and a device such as /dev/zero would never end. False with the reason in `why`.
+bool ReadText(const std::string& path, std::string& text, std::string& why) {
+    std::error_code fault;
+    const fs::file_status kind = fs::status(path, fault);
+    if (fault) {
+        why = fault.message();
+        return false;
+    }
+    if (!fs::is_regular_file(kind)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    if (fs::file_size(path, fault) > kMaxScriptBytes || fault) {
+        why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        why = "it cannot be opened";
         return false;
     }
     std::ostringstream all;
@@ -300,9 +320,9 @@ struct Part {
 // script is found before the first has played; the exit code when it cannot be played.
 int PreparePart(const char* argv0, const std::string& dataFolder, Part& part) {
     ScriptOptions& options = part.options;
-    std::string text;
-    if (!ReadText(options.script, text)) {
-        std::cerr << "velmorand-replay: cannot read " << options.script << "\n";
+    std::string text, why;
+    if (!ReadText(options.script, text, why)) {
+        std::cerr << "velmorand-replay: cannot read " << options.script << ": " << why << "\n";
         return kExitBadInput;
     }
     std::vector<replay::Command> commands;
