@@ -540,6 +540,10 @@ const ExamplePair kExamplePairs[] = {
     {"spells", "field-load", true},
 };
 
+void PrintTo(const ExamplePair& pair, std::ostream* out) {
+    *out << pair.first << " and " << pair.second << (pair.secondAfterEnding ? " after the ending" : "");
+}
+
 class ReplayPair : public ReplayRun, public ::testing::WithParamInterface<ExamplePair> {};
 
 // Each script of a pair, played after the other in one process (both ways), prints the values
