@@ -6,6 +6,7 @@
 
 #include "FuzzFolder.h"
 #include "engine/Log.h"
+#include "demo/DemoState.h"
 #include "demo/OpeningPlayer.h"
 #include "engine/Display.h"
 #include "engine/File.h"

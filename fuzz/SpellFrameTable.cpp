@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpriteFrame frames[kFramesPerTable];
     const int table = size > 0 ? data[0] % kSpellFrameTables : 0;
-    const bool taken = ParseFrameTable(data, size, table, frames, false);
+    const bool taken = ParseFrameTable(data, size, table, frames, nullptr);
     for (const SpriteFrame& f : frames) {
         if (f.image != kNoImage && (!taken || f.image >= kMagicSheetCells)) __builtin_trap();
     }

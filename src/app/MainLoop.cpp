@@ -24,6 +24,7 @@
 #include "script/ScenarioLoader.h"
 #include "script/ScriptEngine.h"
 #include "sound/BgmTable.h"
+#include "town/ScenarioChoice.h"
 #include "town/TownFrameSteps.h"
 #include "town/TownScreen.h"
 
@@ -98,6 +99,11 @@ bool ModeFrameBuilt(uint16_t mode) {
 }
 
 void RunModeFrame() {
+    // A scenario start's second turn: the map loads behind the still faded-out screen.
+    if (GameMode == kModeTransition && FinishScenarioStart()) {
+        ++FramesRun;
+        return;
+    }
     if (!ModeFrameBuilt(GameMode)) {
         // Mode 2, unknown modes and modes whose frame is not there yet only wait.
         WaitForEvent();

@@ -11,6 +11,7 @@
 #include "gamedata/GamedataState.h"
 #include "sound/SoundState.h"
 #include "town/TownState.h"
+#include "demo/DemoState.h"
 #include "ui/UiState.h"
 #include "field/Actor.h"
 #include "field/FieldScene.h"
@@ -282,20 +283,16 @@ void ForgetFieldGame() {
     TransparencyTimer = 0;
 }
 
-// The town: its screens and steps (the inn's among them), and the scenario list's page, which
-// it keeps between departures of one game.
-void ForgetTownGame() {
-    ResetTownState();
-    ScenarioPage = 0;
-}
-
 // What a game leaves beside its saved state. A new game and the return to the title both start
 // without it.
 void ForgetTheLastGame() {
     ForgetEngineGame();
     ResetUiForProgramStart();
     ForgetFieldGame();
-    ForgetTownGame();
+    ResetTownForReturnToTitle();
+    // The town screen's state too (its help line, still view, fade-in): the pointer it leaves
+    // differs otherwise. The tables it builds once stay.
+    townScreen = TownScreenState{};
 }
 
 void ResetWindowStacks() {
@@ -373,7 +370,8 @@ void ResetForProgramStart() {
     ResetUiForProgramStart();
     ResetGamedataForProgramStart();
     ResetFieldForProgramStart();
-    ResetTownState();
+    ResetTownForProgramStart();
+    ResetDemoForProgramStart();
     ResetAppForProgramStart();
 }
 

@@ -3,7 +3,10 @@
 #include "demo/DemoObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/ByteReader.h"
 #include "engine/Log.h"
@@ -16,7 +19,6 @@ constexpr size_t kMaxPictureFile = 32u << 20;
 constexpr uint32_t kFillSum = 93;
 constexpr int kTileWidth = platform::kScreenWidth;
 constexpr int kTileHeight = platform::kScreenHeight;
-
 
 bool Refuse(std::string& error, const char* reason) {
     error = reason;
@@ -110,47 +112,100 @@ bool LoadDemoBitmap(const std::string& path, DemoBitmap& bitmap) {
     return true;
 }
 
+namespace {
+
+constexpr int kReds = 32;
+
+// The nearest entry of [first, end) for the 32 reds of one green and blue: packed pictures by the
+// sum of differences, the first of equal candidates winning; the others by squared distance, the
+// last of equal candidates winning. Entry by entry over all 32 reds at once, so that the inner
+// step waits on nothing before it; in floats, exact for these sums, since SSE2 has their
+// multiply, maximum and compare where it lacks the 32-bit integer ones.
+void NearestOfRow(const std::array<DemoRgb, 256>& colours, int first, int end, bool packed, int G, int B,
+                  int32_t bestDistance[kReds], int32_t best[kReds]) {
+#if defined(__GNUC__)
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = int32_t __attribute__((vector_size(16)));
+    constexpr int kLanes = 4;
+    float rests[256], entryReds[256];
+    for (int i = first; i < end; ++i) {
+        const int dg = G - colours[i].g, db = B - colours[i].b;
+        rests[i] = static_cast<float>(packed ? std::abs(dg) + std::abs(db) : dg * dg + db * db);
+        entryReds[i] = static_cast<float>(colours[i].r);
+    }
+    // Four reds at a time through every entry: their distance and index stay in registers.
+    for (int group = 0; group < kReds; group += kLanes) {
+        Floats reds;
+        for (int lane = 0; lane < kLanes; ++lane) reds[lane] = static_cast<float>(8 * (group + lane));
+        Floats distance = Floats{} + 1e30f;
+        Floats index = Floats{};
+        for (int i = first; i < end; ++i) {
+            const Floats dr = reds - entryReds[i];
+            Floats d;
+            if (packed) {
+                const Ints negative = (Ints)(dr < 0);
+                d = rests[i] + (Floats)(((Ints)(-dr) & negative) | ((Ints)dr & ~negative));
+            } else {
+                d = rests[i] + dr * dr;
+            }
+            const Ints nearer = packed ? (Ints)(d < distance) : (Ints)(d <= distance);
+            distance = (Floats)(((Ints)d & nearer) | ((Ints)distance & ~nearer));
+            index = (Floats)(((Ints)(Floats{} + static_cast<float>(i)) & nearer) | ((Ints)index & ~nearer));
+        }
+        for (int lane = 0; lane < kLanes; ++lane) {
+            bestDistance[group + lane] = distance[lane] > 1e29f ? INT32_MAX : static_cast<int32_t>(distance[lane]);
+            best[group + lane] = static_cast<int32_t>(index[lane]);
+        }
+    }
+#else
+    for (int r = 0; r < kReds; ++r) {
+        bestDistance[r] = INT32_MAX;
+        best[r] = 0;
+    }
+    for (int i = first; i < end; ++i) {
+        for (int r = 0; r < kReds; ++r) {
+            const int dr = 8 * r - colours[i].r, dg = G - colours[i].g, db = B - colours[i].b;
+            const int d = packed ? std::abs(dr) + std::abs(dg) + std::abs(db) : dr * dr + dg * dg + db * db;
+            if (packed ? d < bestDistance[r] : d <= bestDistance[r]) {
+                bestDistance[r] = d;
+                best[r] = i;
+            }
+        }
+    }
+#endif
+}
+
+}  // namespace
+
 void BuildInverseTable(const std::array<DemoRgb, 256>& colours, int first, int last, bool packed,
                        std::vector<uint8_t>& table) {
     table.assign(kInverseTableSize, 0);
     first = std::clamp(first, 0, 255);
     last = std::clamp(last, 0, 255);
+    // A row of 32 reds at a time: one colour at a time took 20 ms in the frame that makes the
+    // opening's translucent object.
     for (int b = 0; b < 32; ++b) {
         for (int g = 0; g < 32; ++g) {
-            for (int r = 0; r < 32; ++r) {
-                const int R = 8 * r, G = 8 * g, B = 8 * b;
-                uint8_t best = 0;
-                if (packed) {
-                    int bestDistance = INT32_MAX;
-                    for (int i = first; i < last; ++i) {
-                        const int d = std::abs(R - colours[i].r) + std::abs(G - colours[i].g) + std::abs(B - colours[i].b);
-                        if (d < bestDistance) {
-                            bestDistance = d;
-                            best = static_cast<uint8_t>(i);
-                        }
-                    }
-                } else {
-                    int bestDistance = INT32_MAX;
-                    for (int i = first; i <= last; ++i) {
-                        const int dr = R - colours[i].r, dg = G - colours[i].g, db = B - colours[i].b;
-                        const int d = dr * dr + dg * dg + db * db;
-                        if (d <= bestDistance) {
-                            bestDistance = d;
-                            best = static_cast<uint8_t>(i);
-                        }
-                    }
+            const int G = 8 * g, B = 8 * b;
+            int32_t bestDistance[kReds];
+            int32_t best[kReds];
+            NearestOfRow(colours, first, packed ? last : last + 1, packed, G, B, bestDistance, best);
+            if (!packed) {
+                for (int r = 0; r < kReds; ++r) {
+                    const int R = 8 * r;
                     const int toBlack = R * R + G * G + B * B;
-                    if (toBlack < bestDistance) {
-                        bestDistance = toBlack;
-                        best = 0;
+                    if (toBlack < bestDistance[r]) {
+                        bestDistance[r] = toBlack;
+                        best[r] = 0;
                     }
                     const int toWhite = (R - 255) * (R - 255) + (G - 255) * (G - 255) + (B - 255) * (B - 255);
-                    if (toWhite < bestDistance) {
-                        best = 255;
+                    if (toWhite < bestDistance[r]) {
+                        best[r] = 255;
                     }
                 }
-                table[static_cast<size_t>(r + 32 * g + 1024 * b)] = best;
             }
+            uint8_t* row = table.data() + 32 * g + 1024 * b;
+            for (int r = 0; r < kReds; ++r) row[r] = static_cast<uint8_t>(best[r]);
         }
     }
 }

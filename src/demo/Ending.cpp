@@ -22,9 +22,6 @@
 #include "sound/SoundEffects.h"
 #include "town/TownScreen.h"
 
-EndingState Ending;
-PaletteEntry EndingPictureColours[192];
-
 namespace {
 
 constexpr int kScreenW = 640;
@@ -205,16 +202,14 @@ void LoadEndingPicture() {
 }
 
 void InitEnding() {
+    if (Ending.text == nullptr) {
+        Ending.text = CreditText();
+        Ending.textLength = static_cast<int32_t>(kCreditLength);
+    }
+    ResetDemoForEndingStart();
     InitEndingStars();
-    for (int i = kEndingStars; i < kStarCount; ++i) Stars[i] = StarRecord{};
-    StarFrameCounter = 0;
-    ClearCellMaps();
     PageFlag = 0;
-    const char* text = Ending.text != nullptr ? Ending.text : CreditText();
-    const int32_t length = Ending.text != nullptr ? Ending.textLength : static_cast<int32_t>(kCreditLength);
-    Ending = EndingState{};
-    Ending.text = text;
-    Ending.textLength = length;
+    const int32_t length = Ending.textLength;
     ClearFrameCarry();
     if (ClearFlag != 2) ClearFlag = 1;
     SaveSettings();

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Palette.h"
+#include "demo/DemoState.h"
 
 // The credits: 137 lines of 23 printable characters each followed by '#', the first 21 and the
 // last 12 blank, so that the text enters from below and its last line comes to rest on screen.
@@ -15,36 +15,6 @@ constexpr size_t kCreditLines = 137;
 constexpr size_t kCreditLineChars = 24;
 constexpr size_t kCreditLength = kCreditLines * kCreditLineChars;  // 3,288
 const char* CreditText();
-
-enum EndingPhase : uint32_t {
-    kEndingScroll = 0,     // the credits scroll; afterwards, wait for the ending's music
-    kEndingTextFade = 1,   // the text and the stars fade out
-    kEndingPicture = 2,    // the picture fades in
-    kEndingWaitKey = 3,    // a button ends it
-};
-
-struct EndingState {
-    uint32_t phase = kEndingScroll;
-    int32_t scrollOffset = 0;   // characters to the first line shown; a multiple of 24
-    int32_t scrollLimit = 0;    // the text's length less 480 (20 lines)
-    uint32_t lineOffset = 0;    // 0..31 pixels the lines have moved up past the scroll offset
-    int32_t level = 0;          // the palette step of the fade in progress, 0..256
-    uint32_t startMs = 0;
-    uint32_t elapsedMs = 0;
-    uint32_t lastTickMs = 0;
-    uint32_t lastFadeMs = 0;
-    uint32_t creditsShown = 0;
-    uint32_t endFlag = 0;
-    uint32_t dissolveStep = 0;  // 0..64: the next mask of the border dissolve
-    uint32_t scrollEndMs = 0;   // when the scroll reached its end (the music wait's bound counts from it)
-    // The text the ending scrolls; CreditText() unless a test gives a shorter one.
-    const char* text = nullptr;
-    int32_t textLength = 0;
-};
-extern EndingState Ending;
-
-// The colours of the ending picture, for master entries 16..207.
-extern PaletteEntry EndingPictureColours[192];
 
 // The longest the picture waits for the ending's music after the scroll has ended: a piece that
 // loops, or a music state that never clears, must not hold the ending for ever.

@@ -7,15 +7,12 @@
 #include "engine/GameGlobals.h"
 #include "engine/Palette.h"
 #include "engine/Settings.h"
+#include "demo/DemoState.h"
 #include "demo/TitleIntro.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "sound/BgmTable.h"
 #include "sound/MusicPlayer.h"
-
-OpeningPlayer GameOpeningPlayer;
-char ArchiveSlotName[kArchiveSlots][kArchiveSlotNameSize] = {};
-uint32_t OpeningFirstFrame = 1;
 
 namespace {
 
@@ -40,6 +37,7 @@ void EndOpening() {
 }
 
 void StartPlayer() {
+    ResetDemoForOpeningStart();
     OpeningPlayer& player = GameOpeningPlayer;
     player.InitPlayer();
     SetArchiveName(0, "op_data.bin");

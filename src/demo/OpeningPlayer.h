@@ -71,19 +71,13 @@ public:
     std::string scriptPath;
 };
 
-extern OpeningPlayer GameOpeningPlayer;
-
 // The three picture archives that archive entries of the script name.
 constexpr int kArchiveSlots = 3;
 constexpr int kArchiveSlotNameSize = 20;
-extern char ArchiveSlotName[kArchiveSlots][kArchiveSlotNameSize];
 void SetArchiveName(int slot, const char* name);
 
 // Fills the rectangle of the surface, or all of it, with palette index 0.
 void ClearBackBuffer(platform::SurfaceId surface, const platform::Rect* rect);
-
-// Set while the next opening frame must start the player (at start-up and after each hand-over).
-extern uint32_t OpeningFirstFrame;
 
 // The mode-1 frame.
 void OpeningFrame();

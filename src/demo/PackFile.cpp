@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "demo/DemoState.h"
 #include "engine/ByteReader.h"
 #include "engine/Log.h"
 #include "demo/OpeningPlayer.h"

@@ -11,9 +11,6 @@
 #include "engine/Palette.h"
 #include "platform/Display.h"
 
-StarRecord Stars[kStarCount] = {};
-uint8_t SequenceCellMaps[2][kCellRows][kCellColumns] = {};
-
 namespace {
 
 constexpr int kScreenW = 640;

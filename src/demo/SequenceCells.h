@@ -6,25 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-struct StarRecord {
-    uint32_t delay;  // 0: moving and drawn; otherwise frames until it may come back
-    int32_t x, y;    // top-left pixel on the screen
-    uint32_t layer;  // speed layer 0, 1 or 2
-    uint32_t phase;  // twinkle phase 0..3
-    int32_t sourceLeft, sourceTop, sourceRight, sourceBottom;  // clipped rectangle in the sheet
-    int32_t screenX, screenY;                                   // where it is drawn
-};
-static_assert(sizeof(StarRecord) == 44);
+#include "demo/DemoState.h"
 
-constexpr int kStarCount = 256;
-extern StarRecord Stars[kStarCount];
-
-constexpr int kCellColumns = 80;
-constexpr int kCellRows = 60;
 constexpr int kSequenceCell = 8;
 // Bit 1: drawn this frame (present it); bit 2: restore it from the background before drawing.
 enum : uint8_t { kCellDrawn = 1, kCellRestore = 2, kCellBoth = 3 };
-extern uint8_t SequenceCellMaps[2][kCellRows][kCellColumns];
 
 // The map of the page being composed.
 uint8_t (*CurrentCellMap())[kCellColumns];

@@ -28,12 +28,6 @@ const char TitleStory[kStoryLength + 1] =
     "walk the shadowed roads and win  #"
     "back the light of the lost star. #";
 
-TitleState Title;
-uint32_t StarFrameCounter = 0;
-PaletteEntry StoryColours[16];
-PaletteEntry TitleStarPalettes[4][16];
-PaletteEntry TitlePictureColours[160];
-
 namespace {
 
 constexpr int kScreenW = 640;
@@ -246,7 +240,7 @@ void BeginTitleSequence() {
     InitFrameSpeed();
     FadeOut(4, 0);
     OpenTownArchive();
-    StarFrameCounter = 0;
+    ResetDemoForTitle();
     KeepButtons();
 }
 
@@ -280,6 +274,7 @@ bool LoadTitlePictures() {
 
 void TitleDemoStart() {
     GameMode = kModeTitle;
+    ResetDemoForTitle();
     ClearScreen();
     ResetPalette();
     LoadTitleFont();
@@ -291,10 +286,7 @@ void TitleDemoStart() {
         if (work) std::memcpy(ArchiveStaging, work.Data(), kScreenBytes);
     }
     InitStars();
-    StarFrameCounter = 0;
-    ClearCellMaps();
     PageFlag = 0;
-    Title = TitleState{};
     RequestTitleBgm();
     Title.startMs = platform::Ticks();
     KeepButtons();

@@ -6,34 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Palette.h"
+#include "demo/DemoState.h"
 
 // The story, built in: lines of 33 characters ended by '#', the first page ended by '$'.
 constexpr size_t kStoryLength = 306;
 constexpr uint32_t kSecondPageOffset = 170;
 extern const char TitleStory[kStoryLength + 1];
-
-struct TitleState {
-    uint32_t startMs = 0;
-    uint32_t elapsedMs = 0;
-    uint32_t state = 0;  // 0..18 along the timeline
-    int32_t level = 0;   // palette level of the fade in progress, 0..256
-    uint32_t pageOffset = 0;
-    uint32_t textShown = 0;
-    uint32_t overlayShown = 0;
-    uint32_t overlayTaller = 0;
-    uint32_t revealRunning = 0;
-    uint32_t sliceCounter = 0;
-    uint32_t revealCounter = 16;
-    uint32_t revealFrames = 0;
-};
-extern TitleState Title;
-extern uint32_t StarFrameCounter;
-
-// Colours kept from the title's members.
-extern PaletteEntry StoryColours[16];
-extern PaletteEntry TitleStarPalettes[4][16];
-extern PaletteEntry TitlePictureColours[160];
 
 // At start-up and after the ending: a black screen, the fixed speed values, the main archive,
 // and the keys held now are no fresh presses.

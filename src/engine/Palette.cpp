@@ -102,13 +102,10 @@ void Nearest(const int colour[3], int first, int last, int& best, int& bestDista
     }
 }
 
-uint8_t TintIndex(int t, int c) {
-    if (t == kIdentityTint) {
-        return static_cast<uint8_t>(c);
-    }
+// The colour that tint `t` makes of entry `c`, before the nearest entry is looked for.
+void TintedColour(int t, int c, int tinted[3]) {
     // The transparent index has no colour of its own; it tints as black.
     PaletteEntry source = c == kTransparentIndex ? PaletteEntry{} : MasterPalette[c];
-    int tinted[3];
     for (int k = 0; k < 3; ++k) {
         int s = Component(source, k);
         double value;
@@ -122,15 +119,91 @@ uint8_t TintIndex(int t, int c) {
         }
         tinted[k] = static_cast<int>(value);
     }
+}
+
+bool InCharacterSlot(int c) { return c >= 16 && c <= 79; }
+
+uint8_t TintIndex(int t, int c) {
+    if (t == kIdentityTint) {
+        return static_cast<uint8_t>(c);
+    }
+    int tinted[3];
+    TintedColour(t, c, tinted);
     int best = c;
     int bestDistance = kNoMatchDistance;
     Nearest(tinted, kTintSearchFirst, kTintSearchLast, best, bestDistance);
     // A character's colours may stay within its own slot when one of them is nearer.
-    if (c >= 16 && c <= 79) {
+    if (InCharacterSlot(c)) {
         int slotFirst = c / 16 * 16;
         Nearest(tinted, slotFirst, slotFirst + 15, best, bestDistance);
     }
     return static_cast<uint8_t>(best);
+}
+
+// A whole table as TintIndex makes it colour by colour, but searched entry by entry over all 256
+// colours at once: the inner step waits on nothing before it and runs eight colours at a time in
+// 16-bit lanes (distances stay below 766), written out for the compiler's portable vectors so that
+// -O2 is as quick as -O3. Every map load builds 25 tables; one colour at a time took most of it.
+void BuildTintTable(int t, uint8_t table[256]) {
+    int16_t r[256], g[256], b[256], best[256], bestDistance[256];
+    for (int c = 0; c < 256; ++c) {
+        int tinted[3];
+        TintedColour(t, c, tinted);
+        r[c] = static_cast<int16_t>(tinted[0]);
+        g[c] = static_cast<int16_t>(tinted[1]);
+        b[c] = static_cast<int16_t>(tinted[2]);
+        best[c] = static_cast<int16_t>(c);
+        bestDistance[c] = kNoMatchDistance;
+    }
+#if defined(__GNUC__)
+    using Shorts = int16_t __attribute__((vector_size(16)));
+    constexpr int kLanes = 8;
+    auto load = [](const int16_t* p) {
+        Shorts v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto absolute = [](Shorts v) {
+        const Shorts negative = (Shorts)(v < 0);
+        return ((Shorts{} - v) & negative) | (v & ~negative);
+    };
+    for (int i = kTintSearchFirst; i <= kTintSearchLast; ++i) {
+        const Shorts er = Shorts{} + static_cast<int16_t>(MasterPalette[i].r);
+        const Shorts eg = Shorts{} + static_cast<int16_t>(MasterPalette[i].g);
+        const Shorts eb = Shorts{} + static_cast<int16_t>(MasterPalette[i].b);
+        const Shorts at = Shorts{} + static_cast<int16_t>(i);
+        for (int c = 0; c < 256; c += kLanes) {
+            const Shorts d = absolute(load(r + c) - er) + absolute(load(g + c) - eg) + absolute(load(b + c) - eb);
+            const Shorts old = load(bestDistance + c);
+            const Shorts nearer = (Shorts)(d < old);
+            const Shorts distance = (d & nearer) | (old & ~nearer);
+            const Shorts index = (at & nearer) | (load(best + c) & ~nearer);
+            std::memcpy(bestDistance + c, &distance, sizeof distance);
+            std::memcpy(best + c, &index, sizeof index);
+        }
+    }
+#else
+    for (int i = kTintSearchFirst; i <= kTintSearchLast; ++i) {
+        const int er = MasterPalette[i].r, eg = MasterPalette[i].g, eb = MasterPalette[i].b;
+        for (int c = 0; c < 256; ++c) {
+            const int d = std::abs(r[c] - er) + std::abs(g[c] - eg) + std::abs(b[c] - eb);
+            if (d < bestDistance[c]) {
+                bestDistance[c] = static_cast<int16_t>(d);
+                best[c] = static_cast<int16_t>(i);
+            }
+        }
+    }
+#endif
+    for (int c = 0; c < 256; ++c) {
+        if (InCharacterSlot(c)) {
+            const int tinted[3] = {r[c], g[c], b[c]};
+            int slotFirst = c / 16 * 16;
+            int slotBest = best[c], slotDistance = bestDistance[c];
+            Nearest(tinted, slotFirst, slotFirst + 15, slotBest, slotDistance);
+            best[c] = static_cast<int16_t>(slotBest);
+        }
+        table[c] = static_cast<uint8_t>(best[c]);
+    }
 }
 
 void FillTintOffsets() {
@@ -296,8 +369,12 @@ void ResetPalette() {
 
 void BuildTintTables() {
     for (int t = 0; t < kTintTableCount; ++t) {
-        for (int c = 0; c < 256; ++c) {
-            TintTables[t][c] = TintIndex(t, c);
+        if (t == kIdentityTint) {
+            for (int c = 0; c < 256; ++c) {
+                TintTables[t][c] = static_cast<uint8_t>(c);
+            }
+        } else {
+            BuildTintTable(t, TintTables[t]);
         }
     }
     FillTintOffsets();

@@ -40,17 +40,25 @@ constexpr int kShadeTableBytes = 256;
 
 int CollectActors(uint8_t out[kActorCount], uint16_t passOver) {
     const int32_t scroll = ActorScrollPixels();
+    // The highest priority first, in table order within one: one pass over the table sorts the
+    // actors in view by priority (a pass per priority cost more than a still frame's cells).
+    uint8_t inView[kActorCount];
+    uint8_t priorityOf[kActorCount];
+    int starts[kMaxPriority + 2] = {};
     int count = 0;
-    for (int priority = kMaxPriority; priority >= 0; --priority) {
-        for (int i = 0; i < kActorCount; ++i) {
-            const Actor& a = ActorTable[i];
-            if ((a.flags & passOver) != 0 || a.link != kAnchorLink) continue;
-            if (std::clamp(a.priority, 0, kMaxPriority) != priority) continue;
-            if (a.x + 16 * a.width <= scroll || a.x >= scroll + kScreenWidth) continue;
-            if (a.y + 16 * a.height < 0 || a.y >= kScreenHeight) continue;
-            out[count++] = static_cast<uint8_t>(i);
-        }
+    for (int i = 0; i < kActorCount; ++i) {
+        const Actor& a = ActorTable[i];
+        if ((a.flags & passOver) != 0 || a.link != kAnchorLink) continue;
+        if (a.x + 16 * a.width <= scroll || a.x >= scroll + kScreenWidth) continue;
+        if (a.y + 16 * a.height < 0 || a.y >= kScreenHeight) continue;
+        const int rank = kMaxPriority - std::clamp(a.priority, 0, kMaxPriority);
+        inView[count] = static_cast<uint8_t>(i);
+        priorityOf[count] = static_cast<uint8_t>(rank);
+        ++starts[rank + 1];
+        ++count;
     }
+    for (int rank = 1; rank <= kMaxPriority + 1; ++rank) starts[rank] += starts[rank - 1];
+    for (int k = 0; k < count; ++k) out[starts[priorityOf[k]]++] = inView[k];
     return count;
 }
 

@@ -9,6 +9,42 @@
 
 namespace fieldrender {
 
+namespace {
+
+// The keyed rows of a rectangle. Where the processor has AVX2 (checked once), 32 pixels a step:
+// the front layer's keyed copy over the whole field is the largest part of a still frame, and
+// SSE2's 16 at a time took twice as long. The wide form is compiled for that target alone; the
+// compiler's split of 32-byte vectors into SSE2 steps would be slower than 16 at a time.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void CopyKeyedRowsWide(const uint8_t* src, size_t srcPitch, uint8_t* dst,
+                                                       size_t dstPitch, size_t w, int h) {
+    using Bytes32 = uint8_t __attribute__((vector_size(32)));
+    const Bytes32 keys = Bytes32{} + kTransparent;
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        size_t x = 0;
+        for (; x + 32 <= w; x += 32) {
+            Bytes32 s, d;
+            std::memcpy(&s, src + x, sizeof s);
+            std::memcpy(&d, dst + x, sizeof d);
+            const Bytes32 keep = (Bytes32)(s == keys);
+            const Bytes32 out = (d & keep) | (s & ~keep);
+            std::memcpy(dst + x, &out, sizeof out);
+        }
+        pixelrows::CopyKeyed(dst + x, src + x, w - x, kTransparent);
+    }
+}
+
+bool WideRows() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void CopyKeyedRowsWide(const uint8_t*, size_t, uint8_t*, size_t, size_t, int) {}
+bool WideRows() { return false; }
+#endif
+
+}  // namespace
+
 void CopyRect(const Picture& from, int sx, int sy, const Picture& to, int dx, int dy, int w, int h,
               bool keyed) {
     if (!from || !to) return;
@@ -21,6 +57,11 @@ void CopyRect(const Picture& from, int sx, int sy, const Picture& to, int dx, in
     cut(sx, dx, w, from.width, to.width);
     cut(sy, dy, h, from.height, to.height);
     if (w <= 0 || h <= 0) return;
+    if (keyed && w >= 32 && WideRows()) {
+        CopyKeyedRowsWide(from.At(sx, sy), static_cast<size_t>(from.pitch), to.At(dx, dy),
+                          static_cast<size_t>(to.pitch), static_cast<size_t>(w), h);
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = from.At(sx, sy + y);
         uint8_t* dst = to.At(dx, dy + y);

@@ -198,6 +198,7 @@ bool ObjectBank::SetPatternTable(const uint8_t* file, size_t size) {
     if (!lock) return false;
     // Each map's object sprites start where the spell graphics ended.
     RunListCursor = RunListMark;
+    RunListBatch runs;
     SpriteFrame* frames = lock.As<SpriteFrame>();
     for (int p = 0; p < kPatternCount; ++p) {
         PatternRecord r;
@@ -212,7 +213,7 @@ bool ObjectBank::SetPatternTable(const uint8_t* file, size_t size) {
         f.width = r.width;
         f.height = r.height;
         f.runList = kNoRunList;
-        if (r.image != kNoImage && GameFieldMap != nullptr) f.runList = CompileObjectSpriteRuns(r.image, r.width, r.height);
+        if (r.image != kNoImage && GameFieldMap != nullptr) f.runList = runs.Object(r.image, r.width, r.height);
     }
     return true;
 }

@@ -138,6 +138,28 @@ uint32_t CompileMagicSpriteRuns(uint32_t first, int width, int height) {
                           kMagicCellRowMask);
 }
 
+namespace {
+
+template <typename Compile>
+uint32_t Reuse(std::unordered_map<uint64_t, uint32_t>& made, bool magic, uint32_t first, int width, int height,
+               Compile compile) {
+    const uint64_t key = (magic ? 1ull << 63 : 0) | (static_cast<uint64_t>(static_cast<uint16_t>(width)) << 48) |
+                         (static_cast<uint64_t>(static_cast<uint16_t>(height)) << 32) | first;
+    const auto [at, added] = made.try_emplace(key, kNoRunList);
+    if (added) at->second = compile(first, width, height);
+    return at->second;
+}
+
+}  // namespace
+
+uint32_t RunListBatch::Object(uint32_t first, int width, int height) {
+    return Reuse(made_, false, first, width, height, CompileObjectSpriteRuns);
+}
+
+uint32_t RunListBatch::Magic(uint32_t first, int width, int height) {
+    return Reuse(made_, true, first, width, height, CompileMagicSpriteRuns);
+}
+
 const RunTriple* RunListAt(const uint8_t* runBlock, uint32_t index) {
     if (runBlock == nullptr || index >= kRunListCapacity) return nullptr;
     return reinterpret_cast<const RunTriple*>(runBlock) + index;

@@ -5,6 +5,7 @@
 // transparent pixels without testing them. The 64 dissolve masks fade sprites in and out pixel
 // by pixel and bring a newly staged object sheet in over 64 frames.
 #include <cstdint>
+#include <unordered_map>
 
 class FieldMap;
 
@@ -41,6 +42,18 @@ uint32_t CompileSpriteRunsTall(const uint8_t* sheet, int sheetRows, uint32_t fir
 // The same on the field map's object sheet and magic sheet.
 uint32_t CompileObjectSpriteRuns(uint32_t first, int width, int height);
 uint32_t CompileMagicSpriteRuns(uint32_t first, int width, int height);
+
+// One load's sprites from a sheet that stays as it is meanwhile: a sprite asked for again takes
+// the list made for it the first time. The frame tables name the same picture on many frames,
+// and compiling each copy anew filled the store and took most of a departure's frame.
+class RunListBatch {
+public:
+    uint32_t Object(uint32_t first, int width, int height);
+    uint32_t Magic(uint32_t first, int width, int height);
+
+private:
+    std::unordered_map<uint64_t, uint32_t> made_;
+};
 
 // The triples of the list starting at `index`, or null when the index lies outside the store.
 // The caller holds the run-list block locked.

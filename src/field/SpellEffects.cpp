@@ -75,7 +75,7 @@ void EndSpellRecord(SpellInstance& spell) {
 int SpellSpeed() { return std::min((FieldFlags >> 7) & 15, 9); }
 
 bool ParseFrameTable(const uint8_t* data, size_t size, int table, SpriteFrame out[kFramesPerTable],
-                     bool compileRuns) {
+                     RunListBatch* runs) {
     const SpriteFrame empty{kNoImage, 0, 0, 0, 0, 0, 0, 0, kNoRunList};
     std::fill(out, out + kFramesPerTable, empty);
     if (size != kFrameTableFileSize) return false;
@@ -95,7 +95,7 @@ bool ParseFrameTable(const uint8_t* data, size_t size, int table, SpriteFrame ou
     }
     if (in.Failed()) return false;
     for (SpriteFrame& f : frames) {
-        if (compileRuns && f.image != kNoImage) f.runList = CompileMagicSpriteRuns(f.image, f.width, f.height);
+        if (runs != nullptr && f.image != kNoImage) f.runList = runs->Magic(f.image, f.width, f.height);
     }
     std::copy(frames, frames + kFramesPerTable, out);
     return true;
@@ -119,11 +119,14 @@ bool SpellEffects::Create() {
 void SpellEffects::LoadFrameTables() {
     OpenTownArchive();
     RunListCursor = 0;
+    // The magic sheet stays as it is through all fifteen tables: a picture that several frames
+    // show, in one table or another, is compiled once.
+    RunListBatch runs;
     for (int t = 0; t < kSpellFrameTables; ++t) {
         uint8_t file[kFrameTableFileSize + 1];
         size_t loaded = 0;
         const bool read = LoadArchiveFile(kFrameTableNames[t], file, sizeof file, &loaded);
-        if (!SetFrameTable(t, file, read ? loaded : 0)) {
+        if (!SetFrameTable(t, file, read ? loaded : 0, runs)) {
             LogFault(LogChannel::Sheets, kFrameTableNames[t],
                      read ? "not a frame table of 256 frames on the magic sheet" : "missing or unreadable");
         }
@@ -132,9 +135,14 @@ void SpellEffects::LoadFrameTables() {
 }
 
 bool SpellEffects::SetFrameTable(int table, const uint8_t* file, size_t size) {
+    RunListBatch runs;
+    return SetFrameTable(table, file, size, runs);
+}
+
+bool SpellEffects::SetFrameTable(int table, const uint8_t* file, size_t size, RunListBatch& runs) {
     if (table < 0 || table >= kSpellFrameTables) return false;
     BlockLock block(tables_[table], kFrameTableBlockBytes);
-    return block && ParseFrameTable(file, size, table, block.As<SpriteFrame>(), GameFieldMap != nullptr);
+    return block && ParseFrameTable(file, size, table, block.As<SpriteFrame>(), GameFieldMap != nullptr ? &runs : nullptr);
 }
 
 SpriteFrame SpellEffects::Frame(int table, int n) const {

@@ -9,6 +9,7 @@
 #include "field/ObjectBank.h"
 
 class GlobalBlock;
+class RunListBatch;
 struct Actor;
 
 constexpr int kSpellInstances = 128;
@@ -115,10 +116,10 @@ enum : int {
 
 // Turns a 2,048-byte frame-table file into 256 frames: masks and their mirrored forms, and for
 // frames that show something the image number (plus 1,024 for table 14) and its compiled run
-// list. False, with every frame empty, when the file is not of that exact size or an image lies
-// beyond the magic sheet.
+// list (from `runs`; none without). False, with every frame empty, when the file is not of that
+// exact size or an image lies beyond the magic sheet.
 bool ParseFrameTable(const uint8_t* data, size_t size, int table, SpriteFrame out[kFramesPerTable],
-                     bool compileRuns);
+                     RunListBatch* runs);
 
 class SpellEffects {
 public:
@@ -165,6 +166,7 @@ public:
     int HitTestMonsters(int actor);
 
 private:
+    bool SetFrameTable(int table, const uint8_t* file, size_t size, RunListBatch& runs);
     void AdvanceFrame();
     void UpdateInstance(SpellInstance& spell);
     void FollowPath(bool lower);

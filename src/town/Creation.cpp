@@ -19,14 +19,6 @@
 #include "ui/MessagePages.h"
 #include "ui/TownWindows.h"
 
-uint32_t BonusPoints = 0;
-int32_t StatBase[kStatCount] = {};
-int32_t StatFloor[kStatCount] = {};
-int32_t StatCeiling = 10;
-uint32_t ItemRenameMode = 0;
-uint32_t KanaGroup = 0;
-uint32_t KanaGroupPos = 0;
-
 const uint32_t kCreationAgeStep[4] = {2, 2, 4, 9};
 const int32_t kRaceBaseStats[8][kStatCount] = {
     {8, 0, 9, 4, 8, 4, 2},   {-3, 10, 6, 9, 5, 5, 3},  {10, -10, 10, 7, 10, 8, 2}, {0, 4, 7, 6, 6, 7, 5},
@@ -60,8 +52,8 @@ constexpr uint32_t kStartMp = 50;
 constexpr uint32_t kStartGold = 50;
 constexpr uint32_t kAttrFemale = 242;
 
-uint32_t chosenRace = 0;
-uint32_t portraitBase = 0;
+auto& chosenRace = townCreation.chosenRace;
+auto& portraitBase = townCreation.portraitBase;
 
 const char* const kRaceNames[4] = {"ＦＩＧＨＴＥＲ", "ＷＩＺＡＲＤ　", "ＤＷＡＲＦ　　", "ＥＬＦ　　　　"};
 const char* const kSexNames[2] = {"ＭＡＬＥ　　", "ＦＥＭＡＬＥ"};

@@ -5,14 +5,7 @@
 #include <cstdint>
 
 #include "gamedata/CharacterRecord.h"
-
-extern uint32_t BonusPoints;
-extern int32_t StatBase[kStatCount];   // the stats at the start
-extern int32_t StatFloor[kStatCount];  // how far each stat may be lowered
-extern int32_t StatCeiling;
-extern uint32_t ItemRenameMode;        // the grid renames an item instead of naming a character
-extern uint32_t KanaGroup;             // the group shown in the selection row
-extern uint32_t KanaGroupPos;          // its first position shown
+#include "town/TownState.h"
 
 // By race: the age of the adult look, the age creation may not reach, the age of one point.
 extern const uint32_t kCreationAgeStep[4];

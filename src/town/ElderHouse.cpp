@@ -23,9 +23,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-uint32_t PlanetSumPlusOne = 1;
-uint32_t RenameRow = 0;
-
 namespace {
 
 constexpr uint8_t kMedicineType = 3;
@@ -75,7 +72,7 @@ const char* const kMedicineNotes[kMixtures][2] = {
 
 constexpr WindowPlacement kAwakenPlacement{.column = 28, .row = 21, .width = 8, .height = 2, .columns = 1, .rows = 2};
 
-int32_t modifier = 0;
+auto& modifier = townFacility.elderModifier;
 
 const char* AppraisalPrompt() {
     return ByMood("どの持ち物を調べるかね？", "どの持ち物を調べるかの？", "どの持ち物を調べるんじゃ？");

@@ -3,14 +3,10 @@
 // and a hidden spell the planets would make, which the elder awakens for a price), and items
 // renamed free of charge on the name grid.
 #include <cstdint>
+#include "town/TownState.h"
 
 // The elder's menu values (FacilityAction).
 enum ElderService : uint32_t { kAppraise = 0, kRename = 1 };
-
-// The chosen item's seven planet values summed, plus 1.
-extern uint32_t PlanetSumPlusOne;
-// The item list row whose item is being renamed.
-extern uint32_t RenameRow;
 
 // The elder's words on a medicine of mixture 1..31: two lines, Shift-JIS; null for a number past
 // the table or 0.

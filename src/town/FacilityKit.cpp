@@ -15,10 +15,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-int32_t QuotedPrice = 0;
-int32_t ChosenIndex = -1;
-uint32_t RevivalTarget = 0;
-
 namespace {
 
 // The gold banner's line 2; its line 0, the visitor's name, is written where the banner opens.

@@ -13,13 +13,7 @@
 #include "ui/WindowIds.h"
 // RefillVacatedSlot, which every facility that buys or takes an item calls.
 #include "town/WarehouseAgent.h"
-
-// The price quoted for the pending purchase, sale or service; paid when "お願いします" is chosen.
-extern int32_t QuotedPrice;
-// What the pending request is about: a goods entry, an item slot, a mixture, a warehouse row.
-extern int32_t ChosenIndex;
-// The dead character a revival is quoted for (roster index).
-extern uint32_t RevivalTarget;
+#include "town/TownState.h"
 
 // The request window's answers.
 enum : int32_t { kRequestYes = 0, kRequestNo = kValueBack };

@@ -26,7 +26,6 @@
 #include "ui/TownWindows.h"
 
 InnScreen* GameInnScreen = nullptr;
-InnLootState InnLoot;
 
 namespace {
 

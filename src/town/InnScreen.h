@@ -11,6 +11,7 @@
 #include "field/FieldScreenHandler.h"
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/ItemRecord.h"
+#include "town/TownState.h"
 
 constexpr uint32_t kFoundItemSlots = 8;
 constexpr uint32_t kQuestItem = 7;      // found item 7 can be offered to the king
@@ -38,16 +39,6 @@ extern InnScreen* GameInnScreen;
 // The town entered after an adventure: the inn screen after a success; after a loss the town
 // menus, with the party settled into the roster unless a script's backup was put back.
 void EnterTownAfterScenario(ScenarioEnd end);
-
-// What the inn's loot windows are serving.
-struct InnLootState {
-    int32_t chosenIndex = -1;  // found item k (0..7) or member item 6 x member + slot
-    bool fromMembers = false;  // the choice came from window 42 (else the found list)
-    int32_t action = -1;       // the value chosen in the actions window (44)
-    uint32_t goldPerStep = 0;  // the king's exchange rate
-    uint32_t expPerStep = 0;
-};
-extern InnLootState InnLoot;
 
 // The found items still to be settled: bit k for found item k.
 uint32_t FoundItemMask();

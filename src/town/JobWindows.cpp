@@ -18,8 +18,6 @@
 #include "ui/MessagePages.h"
 #include "ui/TownWindows.h"
 
-uint32_t YearsToPass = 1;
-
 namespace {
 
 constexpr uint32_t kMostYears = 100;
@@ -41,7 +39,7 @@ const char* const kStageCodes[8] = {"＊＊＊　", "＊＊Ｏ　", "＊Ａ＊�
 constexpr uint32_t kConditionNumberCell = 5;
 constexpr int32_t kShownMinimumMost = 99;
 
-int32_t jobShown = -1;  // the job whose details window 26 shows, -1 none yet
+auto& jobShown = townGame.jobShown;
 
 CharacterRecord& Chosen() { return Saved.roster[SelectedCharacter < kRosterSize ? SelectedCharacter : 0]; }
 

@@ -1,9 +1,7 @@
 #pragma once
 // The calendar of the roster: changing jobs (main-menu command 8) and passing time (command 9).
 #include <cstdint>
-
-// The year count of the pass-time window, 1..100.
-extern uint32_t YearsToPass;
+#include "town/TownState.h"
 
 // The character chosen in the character list changes jobs (SelectedCharacter): the jobs are
 // coloured by what it may take, the details window opens and then the job list on its job.

@@ -8,8 +8,6 @@
 #include "ui/Glyphs.h"
 #include "ui/MessagePages.h"
 
-uint32_t AudienceLevel = 0;
-
 namespace {
 
 constexpr uint32_t kLevelLimit = 100;

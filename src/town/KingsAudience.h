@@ -2,9 +2,7 @@
 // The king's audience room: the king raises the visitor's level while its experience suffices,
 // with larger maxima and, from adulthood, its race's skill.
 #include <cstdint>
-
-// The visitor's level as the audience last noted it: from 99 on the king's farewell is silent.
-extern uint32_t AudienceLevel;
+#include "town/TownState.h"
 
 // The experience the next level needs: (LEVEL + 1) x the race's factor.
 uint32_t ExperienceForNextLevel(uint32_t level, uint32_t race);

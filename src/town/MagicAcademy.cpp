@@ -22,9 +22,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-uint32_t AcademySpell = 0;
-int32_t AcademyPrice = 0;
-
 namespace {
 
 constexpr uint32_t kKinds = 4;
@@ -36,8 +33,8 @@ constexpr uint32_t kExamplePerPlanet = 5;
 
 constexpr WindowPlacement kKindsPlacement{.column = 28, .row = 8, .width = 5, .height = 5, .columns = 1, .rows = 5};
 
-int32_t modifier = 0;
-uint32_t listRows = 0;  // spell rows of the kind's list: 12, 8 or 4
+auto& modifier = townFacility.academyModifier;
+auto& listRows = townFacility.academyListRows;
 
 void Lines(bool asPage, uint32_t page, const char* line1, const char* line2) {
     if (asPage) PageLines(page, line1, line2);

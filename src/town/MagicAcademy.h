@@ -3,13 +3,10 @@
 // and a spell cast straight onto one of the visitor's items (for the spell's price). Spells are
 // picked from four paged lists by kind.
 #include <cstdint>
+#include "town/TownState.h"
 
 // The academy's menu values (WizardAction).
 enum AcademyService : uint32_t { kTellEffect = 0, kTellExample = 1, kCastOnItem = 2 };
-
-// The spell to cast and its price before the modifier.
-extern uint32_t AcademySpell;
-extern int32_t AcademyPrice;
 
 // The spell numbers of list `kind` (0 attack, 1 defence, 2 healing, 3 transformation) in the
 // academy's order, and how many there are.

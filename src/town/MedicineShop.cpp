@@ -72,7 +72,7 @@ const char* const kDescriptions[kHerbCombinations][2] = {
     {"パーティ全員の状態を", "完全に回復できるものじゃ。"},
 };
 
-uint32_t pageRows = 0;  // mixtures on the list's page shown
+auto& pageRows = townFacility.medicinePageRows;
 
 const char* Prompt() {
     if (FacilityAction == kMix) return ByMood("どの薬を調合するかね？", "どの薬を調合するのかな？", "どの薬を調合するんじゃ？");

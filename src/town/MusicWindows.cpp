@@ -15,8 +15,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-uint32_t SoundTrack = kPlayerStartTrack;
-
 namespace {
 
 constexpr uint32_t kMostVolume = 9;

@@ -2,11 +2,10 @@
 // The two small windows of the system settings: the volume window (music and effect volume
 // indices 0..9) and the music player, which steps through the music table and plays a piece.
 #include <cstdint>
+#include "town/TownState.h"
 
-// The music table entry the player shows; the player offers entries from 11 on.
-extern uint32_t SoundTrack;
+// The music player offers the music table's entries from 11 on.
 constexpr uint32_t kFirstPlayerTrack = 11;
-constexpr uint32_t kPlayerStartTrack = 29;
 
 void OpenVolumeWindow();
 // Opens the player on entry 29 (or the table's last entry when it is shorter); a table without

@@ -7,9 +7,6 @@
 #include "ui/MenuItem.h"
 #include "ui/Sjis.h"
 
-int32_t KanaRanges[kKanaGroups][kKanaRangesPerGroup][2] = {};
-int32_t KanaVariants[kKanaVariantLists][kKanaVariantSlots] = {};
-
 namespace {
 
 // The symbols and other scripts, by glyph code: the font's own order, where some characters have

@@ -3,16 +3,9 @@
 // chosen kana or for a digit or a letter, the kanji of the font in groups; the lookup of a typed
 // character's group; and the entered glyphs back to Shift-JIS.
 #include <cstdint>
+#include "town/TownState.h"
 
-constexpr uint32_t kKanaGroups = 58;        // 0 the symbols, 1..57 kanji by reading
-constexpr uint32_t kKanaRangesPerGroup = 16;
-constexpr uint32_t kKanaVariantLists = 57;  // list g leads to group g + 1
-constexpr uint32_t kKanaVariantSlots = 8;   // up to seven glyphs and -1
 constexpr uint32_t kKanaRowCells = 16;      // the cells of the selection row
-
-// Range slot of a group: first and last glyph, inclusive; (-1, -1) ends the group.
-extern int32_t KanaRanges[kKanaGroups][kKanaRangesPerGroup][2];
-extern int32_t KanaVariants[kKanaVariantLists][kKanaVariantSlots];
 
 // Fills both tables (the town does it when it lays out its lists).
 void BuildKanaTables();

@@ -20,8 +20,6 @@
 #include "ui/MessagePages.h"
 #include "ui/TownWindows.h"
 
-uint32_t ListPosition = 0;
-
 namespace {
 
 constexpr uint32_t kStatusAlternativeColours = 8;
@@ -31,7 +29,7 @@ enum : int32_t { kShowDetails = 0, kPrevious = 1, kNext = 2 };
 // Panel items that hold the numbers.
 enum : uint32_t { kPanelLevel = 1, kPanelHp = 3, kPanelMp = 5 };
 
-int32_t panelRow = -1;  // the list row the panel shows, -1 none yet
+auto& panelRow = townGame.panelRow;
 
 const char* const kStatNames[kStatCount] = {"ＳＴＲ", "ＩＮＴ", "ＰＲＴ", "ＭＧＲ", "ＶＩＴ", "ＤＥＸ", "ＫＲＭ"};
 

@@ -3,9 +3,7 @@
 // level/HP/MP panel beside the list, the status window and its detail page, deleting a character
 // and sharing the roster's gold.
 #include <cstdint>
-
-// The position in the character list of the character the status window shows.
-extern uint32_t ListPosition;
+#include "town/TownState.h"
 
 // Form party: the party list's names and the panel, which then opens the lists.
 void BeginFormParty();

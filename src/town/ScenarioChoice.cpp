@@ -32,17 +32,11 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-char ScenarioList[kMaxScenarios][kScenarioFileNameBytes] = {};
-uint32_t ScenarioCount = 0;
-uint32_t ScenarioPage = 0;
-uint32_t ExtraScenarioOpen = 0;
-char ChosenScenarioFile[kScenarioFileNameBytes] = {};
-
 namespace {
 
 constexpr WindowId kListWindow = kWindowScenarios;
 constexpr WindowId kDescriptionWindow = kWindowScenarioText;
-constexpr uint32_t kListRows = 5;
+constexpr uint32_t kScenarioRows = 5;
 constexpr uint32_t kExtraRow = 5;
 constexpr uint32_t kCancelItem = 6;
 constexpr uint32_t kPageItem = 9;
@@ -63,10 +57,9 @@ constexpr uint16_t kTextColour = 0x8008;
 constexpr const char* kBlankRow = "　　　　　　　　　　　　　　　　";  // sixteen full-width spaces
 constexpr const char* kStartMember = "SCENINIT.SIN";
 
-// A scenario could not be started: the town says so once its windows have settled.
-bool g_cannotStart = false;
-// Per list row 0..5: 0 nothing listed, 1 listed and not cleared, 2 cleared by the whole party.
-uint8_t g_marks[6];
+auto& g_cannotStart = townGame.cannotStart;
+auto& g_marks = townGame.scenarioMarks;
+auto& g_waitingStart = townGame.waitingStart;
 
 uint32_t PartyCount() { return std::min<uint32_t>(Saved.partyCount, kPartySize); }
 
@@ -199,15 +192,15 @@ void TurnPage() {
 }
 
 void ListChoice(int32_t value) {
-    if (value >= 0 && value < static_cast<int32_t>(kListRows)) {
+    if (value >= 0 && value < static_cast<int32_t>(kScenarioRows)) {
         ChooseEntry(ScenarioPage + static_cast<uint32_t>(value) + 1, 20);
     } else if (value == static_cast<int32_t>(kExtraRow)) {
         ChooseEntry(0, 19);
     } else if (value == kPreviousPage && ScenarioPage > 0) {
-        ScenarioPage -= kListRows;
+        ScenarioPage -= kScenarioRows;
         TurnPage();
-    } else if (value == kNextPage && ScenarioPage + kListRows + 1 < ScenarioCount) {
-        ScenarioPage += kListRows;
+    } else if (value == kNextPage && ScenarioPage + kScenarioRows + 1 < ScenarioCount) {
+        ScenarioPage += kScenarioRows;
         TurnPage();
     }
 }
@@ -298,12 +291,12 @@ void BuildScenarioList(uint32_t page) {
         const CharacterRecord* record = PartyRecord(i);
         if (record != nullptr && ClearedBitCount(*record) < kClearedBitsForExtra) ExtraScenarioOpen = 0;
     }
-    for (uint32_t r = 0; r < kListRows; ++r) g_marks[r] = 0;
+    for (uint32_t r = 0; r < kScenarioRows; ++r) g_marks[r] = 0;
     g_marks[kExtraRow] = 0;
-    for (uint32_t r = 0; r < kListRows; ++r) {
+    for (uint32_t r = 0; r < kScenarioRows; ++r) {
         const uint32_t i = page + 1 + r;
         if (i >= ScenarioCount) {
-            for (uint32_t rest = r; rest < kListRows; ++rest) BlankRow(rest, static_cast<int32_t>(rest));
+            for (uint32_t rest = r; rest < kScenarioRows; ++rest) BlankRow(rest, static_cast<int32_t>(rest));
             break;
         }
         StartMember member;
@@ -337,8 +330,8 @@ void BuildScenarioList(uint32_t page) {
                 kValueCancel);
     if (ScenarioCount >= 7) {
         SetTownItem(kListWindow, 7, MenuText(MenuCode::LeftArrow), kAttrHighlight, 4, 7, kPreviousPage);
-        WriteNumber(kPageItem, page / kListRows + 1);
-        WriteNumber(kPagesItem, (ScenarioCount - 1 + kListRows - 1) / kListRows);
+        WriteNumber(kPageItem, page / kScenarioRows + 1);
+        WriteNumber(kPagesItem, (ScenarioCount - 1 + kScenarioRows - 1) / kScenarioRows);
     }
     for (uint32_t r = 0; r < 6; ++r) {
         MenuItem& mark = TownMenuList(kListWindow)[kFirstMarkItem + r];
@@ -450,12 +443,22 @@ void DepartOnScenario() {
     ScenarioPictureState = kScenarioPictureNone;
     std::memset(Saved.scenarioArchive, 0, sizeof Saved.scenarioArchive);
     std::memcpy(Saved.scenarioArchive, ChosenScenarioFile, std::min(sizeof Saved.scenarioArchive, sizeof ChosenScenarioFile));
-    if (StartScenario(kStartNew) != 0) {
+    StartScenarioNextTurn(kStartNew);
+}
+
+void StartScenarioNextTurn(uint32_t mode) { g_waitingStart = mode; }
+
+bool FinishScenarioStart() {
+    if (g_waitingStart == kNoScenarioStart) return false;
+    const uint32_t mode = g_waitingStart;
+    g_waitingStart = kNoScenarioStart;
+    if (StartScenario(mode) != 0) {
         GameMode = kModeScenario;
-        return;
+        return true;
     }
-    ScenarioListShown = 0;
+    if (mode == kStartNew) ScenarioListShown = 0;
     StayInTown();
+    return true;
 }
 
 void StayInTown() {

@@ -4,16 +4,7 @@
 // description (39), and the departure itself.
 #include <cstddef>
 #include <cstdint>
-
-constexpr uint32_t kMaxScenarios = 100;
-constexpr size_t kScenarioFileNameBytes = 13;  // "SCEN007.BIN" and its end
-
-// Entry 0 is the extra scenario with a row of its own; entries 1.. are listed five to a page.
-extern char ScenarioList[kMaxScenarios][kScenarioFileNameBytes];
-extern uint32_t ScenarioCount;
-extern uint32_t ScenarioPage;           // the entry before the first one shown: 0, 5, 10 ...
-extern uint32_t ExtraScenarioOpen;
-extern char ChosenScenarioFile[kScenarioFileNameBytes];
+#include "town/TownState.h"
 
 // The scenario number of a file name: the three characters before its first "." as a number;
 // `withoutDot` for a name without one.
@@ -33,9 +24,16 @@ void LoadScenarioTitles();
 void OpenScenarioList();
 // A value of the list (38), or the description (39) has opened.
 void HandleScenarioWindows();
-// "Yes" to the departure question: the party copies from the roster, then the scenario's start;
-// a scenario that cannot be started leaves the party in the town with a refusal.
+// "Yes" to the departure question: the party copies from the roster, the screen fades out and
+// the spell graphics load; the scenario starts in the next turn.
 void DepartOnScenario();
+// A scenario start (a departure, a resumed game) in two turns behind the faded-out screen: the
+// town's part in this one (GameMode stays kModeTransition), StartScenario(mode) in the next, from
+// the main loop's FinishScenarioStart. One turn holding both loads took up to 30 ms.
+void StartScenarioNextTurn(uint32_t mode);
+// The waiting start, if any: the scenario's mode, or back in the town when it cannot start (a
+// departure's list closed). False when no start was waiting.
+bool FinishScenarioStart();
 
 // A departure or a resumed game whose scenario cannot start: back in the town, which says so
 // once the question's windows have closed (AnnounceScenarioFailure, from the idle step; true

@@ -48,14 +48,8 @@ enum SettingsValue : int32_t {
     kEffectsRight = 15,
 };
 
-struct SettingsEdit {
-    uint32_t help = 0;
-    uint32_t music = 0;
-    uint32_t effects = 0;
-    uint32_t discExchanged = 0;
-};
-SettingsEdit g_edit;
-uint32_t g_chosenSlot = 0;
+auto& g_edit = townGame.settingsEdit;
+auto& g_chosenSlot = townGame.chosenSlot;
 
 MenuText Text(const char* utf8) { return MenuText(Sjis(utf8)); }
 
@@ -133,11 +127,7 @@ void ResumeScenario() {
     LoadSpellFrameTables();
     std::memset(PartySheetNames, 0, sizeof PartySheetNames);
     LastScenarioArchive[0] = '\0';
-    if (StartScenario(kStartResume) != 0) {
-        GameMode = kModeScenario;
-        return;
-    }
-    StayInTown();
+    StartScenarioNextTurn(kStartResume);
 }
 
 void LoadChosenSlot() {

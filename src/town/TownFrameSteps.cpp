@@ -5,9 +5,6 @@
 #include "platform/Keys.h"
 #include "town/TownScreen.h"
 
-TownFadeInState TownFadeIn;
-StillViewState StillView;
-
 namespace {
 
 constexpr int kTownFadeStep = 16;

@@ -13,17 +13,6 @@
 #include "ui/Sjis.h"
 #include "ui/TownWindows.h"
 
-uint32_t CharacterListIndex[kRosterSize] = {};
-uint32_t DeadListIndex[kRosterSize] = {};
-uint32_t CharacterListCount = 0;
-uint32_t DeadListCount = 0;
-uint32_t ListRowValue[kListRows] = {};
-uint32_t MixRowCount = 0;
-uint32_t ListPage = 0;
-uint32_t ListLastPage = 0;
-uint32_t ItemListSlots[kItemSlots] = {};
-int32_t MixableCombinations[kHerbCombinations + 1] = {-1};
-
 namespace {
 
 constexpr uint32_t kRowGlyphs = 12;     // an item row: the icon and eleven name cells
@@ -33,7 +22,7 @@ constexpr uint32_t kHerbMixRows = 8;
 constexpr uint32_t kGoodsRows = 9;
 constexpr int32_t kCellPixels = 16;
 
-uint32_t characterListFilter = kListAlive;  // the filter window 1 was last built with
+auto& characterListFilter = townLists.characterListFilter;
 
 uint32_t RosterCount() { return Saved.rosterCount < kRosterSize ? Saved.rosterCount : kRosterSize; }
 

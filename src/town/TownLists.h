@@ -7,38 +7,7 @@
 #include "gamedata/CharacterRecord.h"
 #include "gamedata/ItemRecord.h"
 #include "ui/MenuItem.h"
-
-// Roster indices of the rows of the last character list and of the last dead list, and the
-// number of characters each held. The counts are kept apart: a facility builds its dead list
-// while the town's character list stays open below it, and that list must still take its rows.
-extern uint32_t CharacterListIndex[kRosterSize];
-extern uint32_t DeadListIndex[kRosterSize];
-extern uint32_t CharacterListCount;
-extern uint32_t DeadListCount;
-
-// The herb-mix, medicine and academy lists: the value behind each row, the rows of mixtures,
-// the page shown and the last page (shared with the luxury goods), and the item slot of each
-// row of the item list.
-constexpr uint32_t kListRows = 12;
-extern uint32_t ListRowValue[kListRows];
-extern uint32_t MixRowCount;
-extern uint32_t ListPage;
-extern uint32_t ListLastPage;
-extern uint32_t ItemListSlots[kItemSlots];
-// Herb combinations the character can mix, ascending, ended by -1.
-constexpr uint32_t kHerbCombinations = 32;
-extern int32_t MixableCombinations[kHerbCombinations + 1];
-
-// Filters of a character list.
-enum CharacterFilter : uint32_t {
-    kListNotInParty = 0,
-    kListAll = 1,
-    kListInParty = 2,
-    kListJoinable = 3,  // not in the party and alive
-    kListAlive = 4,
-    kListAliveInParty = 5,
-    kListDead = 6,
-};
+#include "town/TownState.h"
 
 // Walks the roster in order and lists the roster index of each character that passes the filter,
 // into DeadListIndex when `second`, else into CharacterListIndex. 0 for a filter past 6.

@@ -110,10 +110,7 @@ void TownScreen::Enter() {
     } else if (GameTown != nullptr) {
         GameTown->BuildMenus();
     }
-    KeeperPictureShown = 0;
-    CurrentFacility = kNoFacility;
-    KeeperFrame = 0;
-    PictureZoom = 0;
+    ResetTownForTownEntry();
     ResetMenuInput();  // the town starts with no input remembered
     Redraw();
     SubState = 0;

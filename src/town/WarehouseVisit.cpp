@@ -15,16 +15,12 @@
 #include "ui/MenuInput.h"
 #include "ui/TownWindows.h"
 
-uint32_t WarehousePage = 0;
-uint32_t ItemKnowledgeShown = 0;
-
 namespace {
 
 constexpr uint32_t kRowsPerColumn = 16;
 constexpr int32_t kRowWidth = 192;  // a warehouse row: the icon and eleven name cells
-constexpr uint32_t kNoMagicLine = 0xFFFFFFFFu;
 
-uint32_t magicLineShown = kNoMagicLine;  // what window 55 shows: warehouse index, or 256 + slot
+auto& magicLineShown = townFacility.magicLineShown;
 
 void Close(WindowId id) { Windows[id].flags |= kWindowClosing; }
 

@@ -1,11 +1,7 @@
 #pragma once
 // A character's visit to the warehouse: the warehouse list beside the character's six slots.
 #include <cstdint>
-
-// The warehouse page shown (0..7, 32 items a page).
-extern uint32_t WarehousePage;
-// The visitor knows items: the magic line shows the item under the cursor.
-extern uint32_t ItemKnowledgeShown;
+#include "town/TownState.h"
 
 // The chosen character goes to the warehouse (SelectedCharacter, ListPosition): the place banner
 // opens, and the lists follow when it has.

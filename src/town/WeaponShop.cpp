@@ -28,9 +28,9 @@ enum : int32_t { kAskLuxury = 3, kAskBargain = 4, kAskToBuy = 5 };
 // Luxury list page arrows.
 enum : int32_t { kPreviousPage = 9, kNextPage = 10 };
 
-uint8_t RaceBit = 0;      // 1 << the visitor's race
-uint32_t SellMode = 0;    // the visitor is selling
-uint32_t LuxuryMode = 0;  // the visitor chooses among the luxury goods
+auto& RaceBit = townFacility.RaceBit;
+auto& SellMode = townFacility.SellMode;
+auto& LuxuryMode = townFacility.LuxuryMode;
 
 const char* const kRequestLines[kStandardGoods] = {
     "　剣を売ってほしい　", "　斧を売ってほしい　", "　杖を売ってほしい　", "　鎧を売ってほしい　",

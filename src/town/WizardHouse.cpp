@@ -24,13 +24,6 @@
 #include "ui/MessagePages.h"
 #include "ui/TownWindows.h"
 
-uint32_t WizardAction = kEnchant;
-uint8_t PlanetDraft[kPlanetCount] = {};
-uint32_t PlanetsChosen = 0;
-uint32_t YearsNeeded = 0;
-int32_t RevivalRate = 0;
-uint32_t RevivalEffect = 0;
-
 namespace {
 
 constexpr uint32_t kMostPlanets = 9;
@@ -68,7 +61,7 @@ constexpr RevivalChance kRevivalTable[3][4] = {
     {{100, 0}, {50, 3}, {20, 5}, {10, 6}},
 };
 
-int32_t modifier = 0;  // the visitor's, taken with each menu choice
+auto& modifier = townFacility.wizardModifier;  // the visitor's, taken with each menu choice
 
 void Close(WindowId id) { Windows[id].flags |= kWindowClosing; }
 void DropMenuFlag(WindowId id) { Windows[id].flags = static_cast<uint16_t>(Windows[id].flags & ~kWindowIsMenu); }

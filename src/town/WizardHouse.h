@@ -5,21 +5,7 @@
 #include <cstdint>
 
 #include "gamedata/ItemRecord.h"
-
-// The wizard's menu values, kept while the request window is open.
-enum WizardService : uint32_t { kEnchant = 0, kLiftCurse = 1, kRevive = 2, kReturnCommission = 3 };
-extern uint32_t WizardAction;
-
-// The item being enchanted: its planet values as the chosen planets change them, how many planets
-// were chosen (at most nine), the price so far and the years the wizard needs.
-extern uint8_t PlanetDraft[kPlanetCount];
-extern uint32_t PlanetsChosen;
-extern uint32_t YearsNeeded;
-
-// The revival asked for (of RevivalTarget): its chance in percent and the side effect it brings
-// (0 none, 1..6).
-extern int32_t RevivalRate;
-extern uint32_t RevivalEffect;
+#include "town/TownState.h"
 
 struct RevivalChance {
     int32_t rate;

@@ -67,10 +67,7 @@ protected:
         CreateDisplayPalette();
         GameMode = kModeOpening;
         InputButtons = PreviousButtons = MouseButtons = PreviousMouseButtons = 0;
-        TownFadeIn = TownFadeInState{};
         Opening = 0;
-        OpeningFirstFrame = 1;
-        GameOpeningPlayer = OpeningPlayer{};
         SeedRandom(1);
     }
     void TearDown() override {

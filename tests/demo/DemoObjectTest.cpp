@@ -1,7 +1,11 @@
 // The opening's picture sources read from real files in the program folder: the archive stream,
 // BMPs plain and packed into tiles or memory, frame animations streamed and in memory, AVI
 // videos, and the refusal of damaged ones.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "datakit/AviWriter.h"
@@ -278,6 +282,63 @@ TEST_F(DemoObjectTest, ClippingKeepsThePictureInsideItsRectangleAndTheScreen) {
         if (!c.drawn) continue;
         EXPECT_EQ(std::vector<int>({source.left, source.top, source.right, source.bottom, x, y}),
                   std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom, c.ex, c.ey}));
+    }
+}
+
+// The translucency table maps every 15-bit colour to its nearest picture colour: packed
+// pictures by the sum of differences over [first, last), the first of equal candidates winning;
+// the others by squared distance over [first, last], the last of equal candidates winning, with
+// pure black (0) and white (255) taking over when strictly nearer. Palettes of few levels are full
+// of equal candidates.
+TEST(InverseTableTest, EveryColourFindsItsNearestEntryWithTheSameTiesAsOneByOne) {
+    auto expected = [](const std::array<DemoRgb, 256>& colours, int first, int last, bool packed, int R, int G,
+                       int B) {
+        int best = 0;
+        int bestDistance = INT32_MAX;
+        for (int i = first; packed ? i < last : i <= last; ++i) {
+            const int dr = R - colours[i].r, dg = G - colours[i].g, db = B - colours[i].b;
+            const int d = packed ? std::abs(dr) + std::abs(dg) + std::abs(db) : dr * dr + dg * dg + db * db;
+            if (packed ? d < bestDistance : d <= bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        if (!packed) {
+            if (R * R + G * G + B * B < bestDistance) {
+                bestDistance = R * R + G * G + B * B;
+                best = 0;
+            }
+            if ((R - 255) * (R - 255) + (G - 255) * (G - 255) + (B - 255) * (B - 255) < bestDistance) best = 255;
+        }
+        return best;
+    };
+    uint32_t seed = 7;
+    struct Case {
+        int levels, first, last;
+        bool packed;
+    };
+    for (const Case& c : {Case{3, 0, 255, true}, Case{3, 10, 200, false}, Case{256, 1, 255, false},
+                          Case{256, 16, 80, true}, Case{4, 50, 50, false}, Case{4, 50, 50, true}}) {
+        std::array<DemoRgb, 256> colours;
+        for (DemoRgb& colour : colours) {
+            auto level = [&] {
+                seed = seed * 1103515245u + 12345u;
+                return static_cast<uint8_t>((seed >> 16) % c.levels * (255 / (c.levels - 1)));
+            };
+            colour = {level(), level(), level()};
+        }
+        std::vector<uint8_t> table;
+        BuildInverseTable(colours, c.first, c.last, c.packed, table);
+        ASSERT_EQ(table.size(), static_cast<size_t>(kInverseTableSize));
+        for (int b = 0; b < 32; ++b) {
+            for (int g = 0; g < 32; ++g) {
+                for (int r = 0; r < 32; ++r) {
+                    ASSERT_EQ(table[static_cast<size_t>(r + 32 * g + 1024 * b)],
+                              expected(colours, c.first, c.last, c.packed, 8 * r, 8 * g, 8 * b))
+                        << "levels " << c.levels << " packed " << c.packed << " colour " << r << "," << g << "," << b;
+                }
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // clock, the bounded wait for its music, the border dissolve and the way back to the opening.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "demo/Ending.h"
@@ -226,6 +227,42 @@ TEST_F(EndingTest, TheBordersDissolveIntoTheMapInTheFirst64Frames) {
     Frames(2);
     const uint8_t shown = Back()[100 * 640 + 5];
     EXPECT_TRUE(shown == 120 || shown >= 224) << "the bands reach the page (or a star passes): " << int(shown);
+}
+
+// The title intro and the ending share the stars, the maps of changed cells and the star frame
+// count. After the ending hands back to the opening, the title intro must begin as it did at
+// start-up: the same pictures, frame by frame, from the same random numbers.
+TEST_F(EndingTest, TheTitleAfterTheEndingShowsWhatTheFirstOneShowed) {
+    auto title = [this](int frames) {
+        std::vector<Bytes> pages;
+        WriteTitleArchive();
+        Opening = 1;  // the movie is skipped: the opening hands straight over to the title intro
+        GameMode = kModeOpening;
+        SeedRandom(7);
+        OpeningFrame();
+        EXPECT_EQ(GameMode, kModeTitle);
+        for (int i = 0; i < frames && GameMode == kModeTitle; ++i) {
+            platform::headless::Advance(16);
+            TitleDemoFrame();
+            pages.push_back(platform::headless::SurfacePixels(DisplaySurfaces.PrimarySurface));
+        }
+        return pages;
+    };
+    const std::vector<Bytes> first = title(90);
+    ASSERT_EQ(first.size(), 90u);
+    // The ending, with stars and cells of its own, played to its end by a key.
+    WriteEndingArchive();
+    FreezeField();
+    UseText(10);
+    LoadEndingPicture();
+    InitEnding();
+    GameMode = kModeEnding;
+    ASSERT_TRUE(UntilPhase(kEndingWaitKey, 2000));
+    Frames(100, kButtonCancel);
+    ASSERT_EQ(GameMode, kModeOpening);
+    const std::vector<Bytes> second = title(90);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t f = 0; f < first.size(); ++f) ASSERT_TRUE(first[f] == second[f]) << "frame " << f;
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST(ByteReaderTest, SeeksAndViewsStayInsideTheBytes) {
 std::vector<std::string> g_logged;
 
 TEST(LogTest, AFaultNamesItsChannelTheFileAndWhy) {
+    g_logged.clear();
     SetLogSink([](LogChannel channel, const std::string& line) {
         g_logged.push_back(std::string(LogChannelName(channel)) + " " + line);
     });

@@ -2,6 +2,7 @@
 // half-brightness tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -319,6 +320,32 @@ TEST_F(TintTest, SlotRebuildChangesOnlyThatSlot) {
     RebuildTintSlot(1);
     EXPECT_EQ(TintTables[0][33], 110);
     EXPECT_EQ(TintTables[0][3], 100);  // outside the slot: as built before
+}
+
+// The whole tables are built all colours at a time; a slot's rebuild looks colour by colour. On
+// palettes full of equal candidates (few distinct levels) both must pick the same entries.
+TEST_F(TintTest, WholeTablesPickWhatTheColourByColourSearchPicks) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int levels : {2, 5, 256}) {
+        for (int i = 0; i < kPaletteEntries; ++i) {
+            const auto level = [&] { return static_cast<uint8_t>(next() % levels * (255 / (levels - 1))); };
+            SetEntry(i, level(), level(), level());
+        }
+        BuildTintTables();
+        uint8_t built[kTintTableCount][256];
+        std::memcpy(built, TintTables, sizeof built);
+        std::memset(TintTables, 0, sizeof TintTables);
+        for (int slot = 0; slot < kCharacterSlots; ++slot) RebuildTintSlot(slot);
+        for (int t = 0; t < kTintTableCount; ++t) {
+            for (int c = 16; c < 80; ++c) {
+                ASSERT_EQ(built[t][c], TintTables[t][c]) << "levels " << levels << " table " << t << " colour " << c;
+            }
+        }
+    }
 }
 
 TEST_F(TintTest, HalfTableFindsHalfBrightnessAmongTheTownColours) {

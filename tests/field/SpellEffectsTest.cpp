@@ -250,6 +250,12 @@ TEST_F(SpellEffectsTest, FrameTablesComeFromTheMainArchive) {
     EXPECT_EQ(effects_->Frame(4, 6).image, 2);
     EXPECT_EQ(effects_->Frame(14, 6).image, 1026);
     EXPECT_NE(effects_->Frame(4, 6).runList, kNoRunList);
+    // A picture shown on many frames, in one table or in others, has one list; table 14 shows
+    // the sheet's other half, other pictures.
+    EXPECT_EQ(effects_->Frame(4, 6).runList, effects_->Frame(4, 10).runList);
+    EXPECT_EQ(effects_->Frame(4, 6).runList, effects_->Frame(0, 2).runList);
+    EXPECT_NE(effects_->Frame(4, 6).runList, effects_->Frame(4, 5).runList);
+    EXPECT_NE(effects_->Frame(14, 6).runList, effects_->Frame(4, 6).runList);
     // The lists restart with the spells, and the maps' own lists follow them.
     EXPECT_LT(effects_->Frame(0, 0).runList, 500u);
     EXPECT_EQ(RunListMark, RunListCursor);

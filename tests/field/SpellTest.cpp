@@ -225,20 +225,20 @@ TEST(SpellFrameTables, TheReaderTakesOnlyWholeTablesOnTheSheet) {
     records[0] = {5, 0xE000, 0x8000, 3, 2};
     records[2] = {1023, 0x0008, 0x0008, 1, 1};
     std::vector<uint8_t> file = datakit::FrameTableFile(records);
-    ASSERT_TRUE(ParseFrameTable(file.data(), file.size(), 14, frames, false));
+    ASSERT_TRUE(ParseFrameTable(file.data(), file.size(), 14, frames, nullptr));
     EXPECT_EQ(frames[0].image, 5 + 1024);
     EXPECT_EQ(frames[0].hitMaskMirrored, 0xE000);  // width 3 keeps bits 3, 2, 1 among themselves
     EXPECT_EQ(frames[0].targetMaskMirrored, 0x2000);
     EXPECT_EQ(frames[1].image, kNoImage);
-    EXPECT_TRUE(ParseFrameTable(file.data(), file.size(), 0, frames, false));
+    EXPECT_TRUE(ParseFrameTable(file.data(), file.size(), 0, frames, nullptr));
     EXPECT_EQ(frames[2].image, 1023);
 
     records[1] = {2048, 0, 0, 1, 1};  // past the magic sheet
     file = datakit::FrameTableFile(records);
-    EXPECT_FALSE(ParseFrameTable(file.data(), file.size(), 0, frames, false));
+    EXPECT_FALSE(ParseFrameTable(file.data(), file.size(), 0, frames, nullptr));
     EXPECT_EQ(frames[0].image, kNoImage);
     file.pop_back();
-    EXPECT_FALSE(ParseFrameTable(file.data(), file.size(), 0, frames, false));
+    EXPECT_FALSE(ParseFrameTable(file.data(), file.size(), 0, frames, nullptr));
     EXPECT_EQ(datakit::SpellFrameTableName(14), "C_MAGICE.MON");
 }
 

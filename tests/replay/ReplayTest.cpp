@@ -114,7 +114,7 @@ TEST_F(ReplayRun, PlaysTheDemoWritesItsPicturesAndReportsEachModeSeen) {
         EXPECT_EQ(picture.bitsPerPixel, 24);
     }
     // One line per mode; together they account for the five turns before the quit.
-    const std::regex line(R"(mode (\d+) \(\w+\): (\d+) frames(, work per frame median [0-9.]+ ms, max [0-9.]+ ms)?(, (\d+) turns without a frame)?)");
+    const std::regex line(R"(mode (\d+) \(\w+\): (\d+) frames(, work per frame median [0-9.]+ ms, max [0-9.]+ ms \(frame \d+\))?(, (\d+) turns without a frame)?)");
     std::istringstream lines(run.out);
     std::string text;
     int turns = 0;

@@ -25,6 +25,9 @@
 #if VELMORAND_TEST_LAYER >= 6
 #include "town/TownState.h"
 #endif
+#if VELMORAND_TEST_LAYER >= 7
+#include "demo/DemoState.h"
+#endif
 #endif
 
 namespace testsupport {
@@ -49,7 +52,10 @@ void ResetProgramState() {
     ResetFieldForProgramStart();
 #endif
 #if VELMORAND_TEST_LAYER >= 6
-    ResetTownState();
+    ResetTownForProgramStart();
+#endif
+#if VELMORAND_TEST_LAYER >= 7
+    ResetDemoForProgramStart();
 #endif
 #endif
 }

@@ -23,7 +23,7 @@ protected:
     // Back to an empty roster and the main menu, for the next case of a table.
     void Restart() {
         ResetTownWindows();
-        ResetTownState();
+        ResetTownForProgramStart();
         ClearReopenWindow();
         SubState = 0;
         MessagePageCount = CurrentMessagePage = 0;

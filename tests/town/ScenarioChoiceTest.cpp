@@ -202,6 +202,9 @@ TEST_F(ScenarioChoiceTest, DepartureStartsTheScenarioOrLeavesThePartyInTheTown) 
     std::strcpy(ChosenScenarioFile, "SCEN008.BIN");
     GameMode = kModeTown;
     DepartOnScenario();
+    // The screen has faded out; the scenario starts in the main loop's next turn.
+    EXPECT_EQ(GameMode, kModeTransition);
+    EXPECT_TRUE(FinishScenarioStart());
     EXPECT_EQ(GameMode, kModeTown);
     EXPECT_EQ(ScenarioListShown, 0u);
     EXPECT_EQ(Saved.party[1].gold, 1234u) << "the copies were taken at the answer";
@@ -215,6 +218,9 @@ TEST_F(ScenarioChoiceTest, DepartureStartsTheScenarioOrLeavesThePartyInTheTown) 
     EXPECT_EQ(TownWindowId, kWindowTalk) << "said once";
     std::strcpy(ChosenScenarioFile, "SCEN007.BIN");
     DepartOnScenario();
+    EXPECT_EQ(GameMode, kModeTransition);
+    EXPECT_TRUE(FinishScenarioStart());
+    EXPECT_FALSE(FinishScenarioStart()) << "it starts once";
     EXPECT_EQ(GameMode, kModeScenario);
     EXPECT_STREQ(Saved.scenarioArchive, "SCEN007.BIN");
     EXPECT_STREQ(Saved.mapMember, "MAP01.MAP");

@@ -98,13 +98,11 @@ protected:
         fonts.font->Unlock();
         std::memset(&Saved, 0, sizeof(Saved));
         for (int32_t& index : Saved.partyIndex) index = -1;
-        ResetTownState();
         ResetTownWindows();
         ResetMenuInput();
         SubState = 0;
         // The passing of years keeps its counts between calls, as the game needs; a test that
-        // leaves a year or a re-make pending must not hand it to the next one.
-        YearPending = 0;
+        // leaves a re-make pending must not hand it to the next one.
         RemakeCount = 0;
         YearsToAnnounce = 0;
         InputButtons = MouseButtons = 0;

@@ -81,7 +81,12 @@ void Replay::CloseTurn(Clock::time_point now) {
     ++turnsRun_;
     ModeFigures& figures = modes_[turnMode_];
     if (FramesRun != turnFramesRun_) {
-        figures.frameMs.push_back(std::chrono::duration<double, std::milli>(now - turnStart_).count());
+        const double ms = std::chrono::duration<double, std::milli>(now - turnStart_).count();
+        if (ms > figures.slowestMs) {
+            figures.slowestMs = ms;
+            figures.slowestTurn = turnsRun_;
+        }
+        figures.frameMs.push_back(ms);
     } else {
         ++figures.turnsWithoutFrame;
     }
@@ -287,9 +292,9 @@ void Replay::PrintFigures(std::ostream& out) const {
         int used = std::snprintf(line, sizeof(line), "mode %u (%s): %zu frames", static_cast<unsigned>(mode),
                                  ModeName(mode), figures.frameMs.size());
         if (!figures.frameMs.empty()) {
-            const double most = *std::max_element(figures.frameMs.begin(), figures.frameMs.end());
             used += std::snprintf(line + used, sizeof(line) - static_cast<size_t>(used),
-                                  ", work per frame median %.3f ms, max %.3f ms", Median(figures.frameMs), most);
+                                  ", work per frame median %.3f ms, max %.3f ms (frame %u)", Median(figures.frameMs),
+                                  figures.slowestMs, static_cast<unsigned>(figures.slowestTurn));
         }
         if (figures.turnsWithoutFrame != 0) {
             std::snprintf(line + used, sizeof(line) - static_cast<size_t>(used), ", %u turns without a frame",

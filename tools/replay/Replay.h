@@ -51,6 +51,8 @@ private:
     using Clock = std::chrono::steady_clock;
     struct ModeFigures {
         std::vector<double> frameMs;
+        double slowestMs = -1;
+        uint32_t slowestTurn = 0;  // the turn of the mode's longest frame of work
         uint32_t turnsWithoutFrame = 0;  // the mode's frame is not there yet, or the window slept
     };
     // An input that lets go at the start of the next turn.

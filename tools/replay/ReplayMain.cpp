@@ -448,8 +448,7 @@ private:
         const uint64_t phase = startMicros_ % kPeriodMicros;
         uint64_t target = now - now % kPeriodMicros + phase;
         if (target < now) target += kPeriodMicros;
-        // In whole milliseconds: the first wait for a blank puts both on the same one.
-        platform::headless::Advance(static_cast<uint32_t>((target - now + 999) / 1000));
+        platform::headless::AdvanceMicros(target - now);
     }
 
     std::vector<Part>& parts_;
