@@ -13,7 +13,10 @@
 #include "town/TownState.h"
 #include "demo/DemoState.h"
 #include "ui/UiState.h"
+#include "field/Actor.h"
+#include "field/FieldScene.h"
 #include "field/FieldView.h"
+#include "field/FieldWindows.h"
 #include "engine/GameDisc.h"
 #include "engine/GameGlobals.h"
 #include "engine/Input.h"
@@ -29,6 +32,9 @@
 #include "field/FieldMap.h"
 #include "field/FieldParty.h"
 #include "gamedata/Bargain.h"
+#include "gamedata/Gold.h"
+#include "gamedata/PassYears.h"
+#include "gamedata/Prices.h"
 #include "gamedata/Roster.h"
 #include "gamedata/SavedState.h"
 #include "ui/TownWindows.h"
@@ -39,6 +45,7 @@
 #include "field/FieldPlay.h"
 #include "town/TownFrameSteps.h"
 #include "field/ObjectBank.h"
+#include "field/Sheets.h"
 #include "field/SpellEffects.h"
 #include "platform/Platform.h"
 #include "script/ScriptEngine.h"
@@ -47,6 +54,7 @@
 #include "sound/MusicPlayer.h"
 #include "sound/SoundEffects.h"
 #include "town/InnScreen.h"
+#include "town/ScenarioChoice.h"
 #include "town/Town.h"
 #include "town/TownScreen.h"
 #include "town/WarehouseAgent.h"
@@ -54,10 +62,6 @@
 
 FontBuffers* GameFontBuffers = nullptr;
 
-char StartFolder[260] = {};
-int32_t SavedImeState = -1;
-uint8_t SavedNumLock = 0;
-char SaveExtension[8] = {};
 
 namespace {
 
@@ -214,13 +218,27 @@ void ResetViewAndScene() {
 }
 
 void ResetSequenceFlags() {
+    // The music has stopped by now (the ending stops it): no piece is asked for.
     BgmRequest.pending = 0;
+    std::memset(BgmRequest.requestedName, 0, sizeof(BgmRequest.requestedName));
     ClearScenarioRestart();
     AutoScroll = 0;
     PaletteWhiteMode = 0;
     QuitRequested = 0;
     TownFadeIn = TownFadeInState{};
     Saved.leader.facing = kFacingRight;
+}
+
+// What a game leaves beside its saved state. A new game and the return to the title both start
+// without it.
+void ForgetTheLastGame() {
+    ResetEngineForNewGame();
+    ResetUiForProgramStart();
+    ResetFieldForNewGame();
+    ResetTownForReturnToTitle();
+    // The town screen's state too (its help line, still view, fade-in): the pointer it leaves
+    // differs otherwise. The tables it builds once stay.
+    townScreen = TownScreenState{};
 }
 
 void ResetWindowStacks() {
@@ -236,9 +254,7 @@ void ResetWindowStacks() {
 void ResetGameState() {
     TraceStep("ResetGameState");
     ResetGamedataForNewGame();
-    std::memset(&Saved, 0, sizeof(Saved));
-    std::memset(&Warehouse, 0, sizeof(Warehouse));
-    MakeBargainItem();
+    ForgetTheLastGame();
     MouseMode = 1;
     ClearCursorSaveMarks();
     ResetViewAndScene();
@@ -251,6 +267,8 @@ void ResetGameState() {
         index = -1;
     }
     Saved.partyCount = 0;
+    // The status sheet is read again into the block: a second start makes a new, empty one.
+    ForgetStatGraphics();
     std::strcpy(SaveExtension, ".DAT");
     if (JoyStick == 0 && GameInput != nullptr) {
         GameInput->InitJoystick();
@@ -277,9 +295,18 @@ void ReturnToTitle() {
             SetPartyMark(static_cast<uint32_t>(index), true);
         }
     }
+    ForgetTheLastGame();
     ResetWindowStacks();
-    ResetTownForReturnToTitle();
     ClearWindowsAndMode();
+}
+
+void StartAgainFromTitle(bool newGame) {
+    StopAllBgm();
+    LoadSettings();
+    if (GameTownScreen != nullptr) GameTownScreen->Reset();
+    ReturnToTitle();
+    if (newGame) ResetGameState();
+    BeginTitleSequence();
 }
 
 void ResetForProgramStart() {
@@ -290,10 +317,7 @@ void ResetForProgramStart() {
     ResetFieldForProgramStart();
     ResetTownForProgramStart();
     ResetDemoForProgramStart();
-    StartFolder[0] = '\0';
-    SavedImeState = -1;
-    SavedNumLock = 0;
-    SaveExtension[0] = '\0';
+    ResetAppForProgramStart();
 }
 
 void InitGame() {

@@ -15,3 +15,12 @@ void ResetEngineForProgramStart() {
     engineSettings = EngineSettingsState{};
     engineDevice = EngineDeviceState{};
 }
+
+// The engine: the drawn pointer eases toward the real one from where it was last drawn.
+void ResetEngineForNewGame() {
+    CursorDrawnX = 0;
+    CursorDrawnY = 0;
+    CursorSeenSubState = 0;
+    PointerPos = ScreenPoint{};
+    PointerAwayFromLeader = 0;
+}

@@ -196,3 +196,5 @@ inline auto& DisplaySurfaces = engineDevice.DisplaySurfaces;
 
 // Every value as the program holds it before it starts: each struct above default-built.
 void ResetEngineForProgramStart();
+// A new game or the return to the title: the drawn pointer's easing starts afresh.
+void ResetEngineForNewGame();

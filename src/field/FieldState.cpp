@@ -4,12 +4,14 @@
 
 #include "field/Actor.h"
 #include "field/Combat.h"
+#include "field/FieldCommandBar.h"
 #include "field/FieldMap.h"
 #include "field/FieldParty.h"
 #include "field/FieldScene.h"
 #include "field/FieldWindowStack.h"
 #include "field/FrameSteps.h"
 #include "field/MapLoadPending.h"
+#include "field/ObjectBank.h"
 #include "field/MessageWindow.h"
 #include "field/Popups.h"
 #include "field/Sheets.h"
@@ -63,4 +65,30 @@ void ResetFieldForTownEntry() {
     // A window still open when the party leaves (a loss over a message) belongs to the field.
     ResetFieldWindowStack();
     ResetMessageWindow();
+}
+
+// The field: the map contents the last scenario left (its actors, objects, message window and
+// lit command button), which a scenario start replaces but the title and the town would see, and
+// the party's frame counters: the frame that regains magic points alternates, and must not carry
+// the last game's phase into the next.
+void ResetFieldForNewGame() {
+    ResetFieldForProgramStart();
+    for (Actor& actor : ActorTable) actor = Actor{};
+    ResetFieldObjects();
+    MessageWindow = MessageWindowState{};
+    for (uint32_t& lit : CommandBarHighlight) lit = 0;
+    for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
+    PartyLost = 0;
+    LeaveRequest = 0;
+    FacingLock = 1;
+    ViewFollowsLeader = 1;
+    DoorRefused = 0;
+    IdleTimer = 0;
+    SkillRegenTimer = 0;
+    CastCooldown = 0;
+    SwordCooldown = 0;
+    MpToggle = 0;
+    HpRegenOn = 0;
+    TimedRegen = 0;
+    TransparencyTimer = 0;
 }

@@ -67,6 +67,9 @@ extern FieldPlayState fieldPlay;
 // (ResetScriptForProgramStart) at their defaults, no visible actor known, no kind tracked for a
 // reward, no boss gauge, no field window or screen open, no step under way.
 void ResetFieldForProgramStart();
+// A new game or the return to the title: the program-start state and what the last game's
+// scenario left (actors, objects, message window, lit command button, the party's frame counters).
+void ResetFieldForNewGame();
 
 // A scenario starts (mode as StartScenario's): no arrival guard, the leader turning freely, the
 // view not scrolling by itself; a new start forgets the party's sheet names.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -389,6 +391,213 @@ TEST_F(ReplayRun, AReadOnlySaveFolderRefusesTheFieldSaveAndIsWritableAgainAfterw
     EXPECT_TRUE(work_.Write("kept/SAVE/after.txt", "written"));
     EXPECT_TRUE(work_.Write("kept/SAVE/SAVE9.DAT", "written"));
 }
+
+// Several scripts in one process: the options after a script are its own, and a setting one of
+// them changed reaches neither the game of the next nor its settings store.
+TEST_F(ReplayRun, ScriptsInARowTakeTheOptionsThatFollowThem) {
+    ASSERT_TRUE(work_.Write("a.txt", "expect run-type 2\nexpect status-style 0\nframes 3\n"));
+    ASSERT_TRUE(work_.Write("b.txt", "expect run-type 0\nexpect status-style 1\nexpect mode 1\nframes 3\n"));
+    const std::string tool = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay");
+    const std::string command = tool + " " + Quoted(demo_.Path()) + " " + Quoted(work_.File("a.txt")) +
+                                " --set RunType=2 " + Quoted(work_.File("b.txt")) + " --set StatusStyle=1 >" +
+                                Quoted(work_.File("out.txt")) + " 2>" + Quoted(work_.File("err.txt"));
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << work_.Read("err.txt");
+    const std::string out = work_.Read("out.txt");
+    EXPECT_NE(out.find("script " + work_.File("a.txt") + "\nmode 1 (opening)"), std::string::npos) << out;
+    EXPECT_NE(out.find("script " + work_.File("b.txt") + "\nmode 1 (opening)"), std::string::npos) << out;
+}
+
+// A bad line in a later script stops the replay before any game starts; a script that fails
+// leaves the ones after it unplayed, each named.
+TEST_F(ReplayRun, ScriptsInARowAreReadWholeAndStopAtTheFirstFailure) {
+    const std::string tool = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") + " " + Quoted(demo_.Path());
+    auto run = [&](const std::string& scripts) {
+        const int status = std::system((tool + " " + scripts + " >" + Quoted(work_.File("out.txt")) + " 2>" +
+                                        Quoted(work_.File("err.txt"))).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_TRUE(work_.Write("good.txt", "frames 2\n"));
+    ASSERT_TRUE(work_.Write("bad.txt", "frames 2\njump 3\n"));
+    ASSERT_TRUE(work_.Write("fails.txt", "frames 2\nexpect-mode 6\n"));
+    const std::string good = Quoted(work_.File("good.txt"));
+    EXPECT_EQ(run(good + " " + Quoted(work_.File("bad.txt"))), 2);
+    EXPECT_NE(work_.Read("err.txt").find("bad.txt:2: unknown command 'jump'"), std::string::npos) << work_.Read("err.txt");
+    EXPECT_TRUE(work_.Read("out.txt").empty()) << "no game started";
+    EXPECT_EQ(run(Quoted(work_.File("fails.txt")) + " " + good), 1);
+    EXPECT_NE(work_.Read("err.txt").find("fails.txt:2: expect-mode 6 failed"), std::string::npos) << work_.Read("err.txt");
+    EXPECT_NE(work_.Read("err.txt").find("good.txt: not played"), std::string::npos) << work_.Read("err.txt");
+}
+
+// ---- Pairs of examples in one process
+
+// Every value the tool reads, each index of the indexed ones: printed at a script's start, before
+// each of its pictures and before its last frames, they show what one game left to the next.
+std::string PrintBlock() {
+    static const char* const kSingle[] = {
+        "mode", "map", "scenario", "leader", "party", "window", "inn", "scenario-gold", "scenario-exp", "screen",
+        "balloons", "music", "monsters", "message-box", "run-type", "status-style", "selected", "roster",
+        "warehouse-items", "warehouse-page", "volume-bgm", "volume-se"};
+    static const std::pair<const char*, int> kIndexed[] = {
+        {"gold", 10}, {"exp", 10}, {"age", 10}, {"level", 10}, {"party-mark", 10}, {"commission", 10},
+        {"roster-hp", 10}, {"roster-status", 10}, {"roster-herbs", 10}, {"stats", 10}, {"piety", 10},
+        {"job", 10}, {"training", 10}, {"flag", 32}, {"object-hp", 64}, {"object-cell", 64}, {"hp", 4},
+        {"max-hp", 4}, {"mp", 4}, {"status", 4}, {"herbs", 4}, {"member", 4}, {"member-age", 4}, {"item", 24},
+        {"save-slot", 10}, {"roster-item", 60}, {"roster-item-magic", 60}, {"warehouse", 256}, {"talk", 9},
+        {"line", 24}};
+    std::string block;
+    for (const char* name : kSingle) block += std::string("print ") + name + "\n";
+    for (const auto& [name, count] : kIndexed) {
+        for (int i = 0; i < count; ++i) block += std::string("print ") + name + " " + std::to_string(i) + "\n";
+    }
+    return block;
+}
+
+// The example with the print block at its start, before each `shot` and before its last `frames`
+// (a script whose game closes itself runs no further).
+std::string WithPrints(const std::string& script) {
+    std::vector<std::string> lines;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t last = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("frames ", 0) == 0) last = i;
+    }
+    const std::string block = PrintBlock();
+    std::string out = block;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("shot ", 0) == 0 || i == last) out += block;
+        out += lines[i] + "\n";
+    }
+    return out;
+}
+
+struct Played {
+    int exitCode = -1;
+    std::string err;
+    std::vector<std::string> prints;  // the "frame F: NAME = VALUE" lines, in order
+};
+
+struct PairScript {
+    std::string name;
+    bool afterEnding = false;  // starts where the ending leaves the game (the party in the roster)
+};
+
+// Plays the scripts in a row in one replay process, each with the options its header names (and
+// a fixed clock when it names none: every map load seeds the random numbers from it), its
+// pictures into shots-NAME of the work folder.
+Played PlayInOneProcess(const TempDir& work, const std::string& data, const std::vector<PairScript>& scripts) {
+    std::string command = Quoted(std::string(VELMORAND_BINARY_DIR) + "/velmorand-replay") + " " + Quoted(data);
+    for (const PairScript& script : scripts) {
+        const std::string text = ReadSource("tools/replay/examples/" + script.name + ".txt");
+        const std::string file = script.name + ".txt";
+        if (!work.Write(file, WithPrints(text))) return {};
+        std::string options = DocumentedOptions(text, script.name);
+        // The header line names the example's path; the copy with the prints is played here.
+        options += options.find("--time") == std::string::npos ? " --time 2024-04-01T12:00" : "";
+        command += " " + Quoted(work.File(file)) + " " + options + " --out " + Quoted(work.File("shots-" + script.name)) +
+                   (script.afterEnding ? " --after-ending" : "");
+    }
+    command += " >" + Quoted(work.File("out.txt")) + " 2>" + Quoted(work.File("err.txt"));
+    Played played;
+    const int status = std::system(command.c_str());
+    played.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    played.err = work.Read("err.txt");
+    std::istringstream out(work.Read("out.txt"));
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("frame ", 0) == 0) played.prints.push_back(line);
+    }
+    return played;
+}
+
+// A pair of examples and the edges of the game's life that the two cover, each after the other.
+struct ExamplePair {
+    const char* first;
+    const char* second;
+    bool secondAfterEnding;
+};
+
+// Chosen to cover every edge between two games, with short examples:
+// - ending, characters: a load from the town, scenario start, map loads and the ending with its
+//   own return to the title; a new game from the title, characters made and deleted;
+// - field-road, opening: a load into the field, a wipe-out (the ice trap loses the party, the
+//   town takes back what the script kept); the opening's start and pictures after another game;
+// - walk, music-player: a departure, map loads by doors, the town entered from the field; a
+//   setting (--set ClearFlag=2) for one game only;
+// - walk-speed, settings: a setting (--set RunType=2) the field reads from the first step, and
+//   settings changed in the game (the help line, the sound effects), neither for the next game;
+//   the main menu's end of the game, after which the next starts the game again in the process;
+// - town-round-trip, new-game: the program's second start in one process, its town windows in
+//   pictures; a new game's characters buying at the shop and departing;
+// - spells, field-load after the ending: a save loaded from the town over the party that the
+//   ending put back in the roster, a save and a load in the field.
+const ExamplePair kExamplePairs[] = {
+    {"ending", "characters", false},
+    {"field-road", "opening", false},
+    {"walk", "music-player", false},
+    {"walk-speed", "settings", false},
+    {"town-round-trip", "new-game", false},
+    {"spells", "field-load", true},
+};
+
+void PrintTo(const ExamplePair& pair, std::ostream* out) {
+    *out << pair.first << " and " << pair.second << (pair.secondAfterEnding ? " after the ending" : "");
+}
+
+class ReplayPair : public ReplayRun, public ::testing::WithParamInterface<ExamplePair> {};
+
+// Each script of a pair, played after the other in one process (both ways), prints the values
+// and takes the pictures it does alone in a fresh process: a game leaves nothing to the next.
+TEST_P(ReplayPair, EachPlaysAsAloneAfterTheOther) {
+    const ExamplePair pair = GetParam();
+    std::map<std::string, Played> alone;
+    std::map<std::string, std::unique_ptr<TempDir>> aloneWork;
+    for (const char* name : {pair.first, pair.second}) {
+        aloneWork[name] = std::make_unique<TempDir>();
+        alone[name] = PlayInOneProcess(*aloneWork[name], demo_.Path(), {{name, false}});
+        ASSERT_EQ(alone[name].exitCode, 0) << name << ": " << alone[name].err;
+    }
+    const std::vector<std::vector<PairScript>> orders = {
+        {{pair.first, false}, {pair.second, pair.secondAfterEnding}},
+        {{pair.second, false}, {pair.first, pair.secondAfterEnding}},
+    };
+    const std::string block = PrintBlock();
+    const size_t startBlock = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+    for (const std::vector<PairScript>& order : orders) {
+        const std::string played = order[0].name + " then " + order[1].name;
+        SCOPED_TRACE(played);
+        const TempDir work;
+        const Played both = PlayInOneProcess(work, demo_.Path(), order);
+        ASSERT_EQ(both.exitCode, 0) << both.err;
+        size_t at = 0;
+        for (const PairScript& script : order) {
+            const std::vector<std::string>& expected = alone[script.name].prints;
+            ASSERT_LE(at + expected.size(), both.prints.size()) << script.name;
+            // After the ending the party is in the roster by design until the script loads a save.
+            for (size_t i = script.afterEnding ? startBlock : 0; i < expected.size(); ++i) {
+                if (both.prints[at + i] != expected[i]) {
+                    ADD_FAILURE() << script.name << " prints " << both.prints[at + i] << "\n  alone it prints "
+                                  << expected[i];
+                    break;
+                }
+            }
+            at += expected.size();
+            const std::string shots = "shots-" + script.name;
+            for (const std::string& picture : aloneWork[script.name]->List(shots)) {
+                EXPECT_TRUE(work.Read(shots + "/" + picture) == aloneWork[script.name]->Read(shots + "/" + picture))
+                    << script.name << ": " << picture << " differs from the one it takes alone";
+            }
+        }
+        EXPECT_EQ(at, both.prints.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ReplayPair, ::testing::ValuesIn(kExamplePairs),
+                         [](const ::testing::TestParamInfo<ExamplePair>& info) {
+                             std::string name = std::string(info.param.first) + "_" + info.param.second;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
 

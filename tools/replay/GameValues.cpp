@@ -61,6 +61,8 @@ const GameValueName kValues[] = {
     {"selected", false, 0, "the name of the character chosen last in a town list"},
 };
 
+size_t g_messageBoxBase = 0;
+
 std::string Text(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
 
 // An item's name as a player reads it: in UTF-8, without the full-width spaces that pad it.
@@ -98,6 +100,8 @@ std::string NameOf(uint32_t rosterIndex) {
 }
 
 }  // namespace
+
+void SetMessageBoxBase(size_t count) { g_messageBoxBase = count; }
 
 const GameValueName* FindGameValue(const std::string& name) {
     for (const GameValueName& value : kValues) {
@@ -155,7 +159,7 @@ std::string ReadGameValue(const GameValueName& value, uint32_t index) {
     if (name == "item") return ItemName(Saved.party[index / kItemSlots].items[index % kItemSlots]);
     if (name == "message-box") {
         const auto& boxes = platform::headless::MessageBoxes();
-        return boxes.empty() ? "-" : boxes.back().text;
+        return boxes.size() <= g_messageBoxBase ? "-" : boxes.back().text;
     }
     if (name == "save-slot") return SavedSlot(index);
     if (name == "run-type") return std::to_string(RunType);

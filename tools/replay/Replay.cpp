@@ -58,7 +58,11 @@ void Replay::Turn() {
     // The game may have moved the pointer itself (key steering); clicks go where it is now.
     platform::GetPointer(pointerX_, pointerY_);
     LetGo();
-    if (!quitSent_) {
+    if (ended_ && !closed_) {
+        // The script's last frame has run; its hands leave the keys before the next script.
+        LetGoOfHeld();
+        closed_ = true;
+    } else if (!quitSent_ && !ended_) {
         if (framesLeft_ == 0) {
             RunUntilFrames();
         }
@@ -118,8 +122,38 @@ void Replay::RunUntilFrames() {
             return;
         }
     }
-    // The end of the script closes the window, as its `quit` would.
+    EndScript();
+}
+
+void Replay::EndScript() {
+    if (followed_) {
+        ended_ = true;
+        return;
+    }
+    // The end of the last script closes the window, as its `quit` would.
     SendQuit();
+}
+
+void Replay::LetGoOfHeld() {
+    for (platform::Key key : heldKeys_) PushKey(key, false);
+    heldKeys_.clear();
+}
+
+void Replay::Begin() {
+    boxesSeen_ = platform::headless::MessageBoxes().size();
+    SetMessageBoxBase(boxesSeen_);
+}
+
+void Replay::CloseLastTurn() {
+    if (turnOpen_) CloseTurn(Clock::now());
+    turnOpen_ = false;
+}
+
+bool Replay::EndedWithTheGame() const {
+    for (size_t i = next_; i < commands_.size(); ++i) {
+        if (commands_[i].op != Op::Frames && commands_[i].op != Op::Quit) return false;
+    }
+    return exitCode_ == kExitOk;
 }
 
 bool Replay::Run(const Command& command) {
@@ -128,8 +162,16 @@ bool Replay::Run(const Command& command) {
             PushKey(command.key, true);
             releases_.push_back({true, command.key, {}});
             return true;
-        case Op::Down: PushKey(command.key, true); return true;
-        case Op::Up: PushKey(command.key, false); return true;
+        case Op::Down:
+            PushKey(command.key, true);
+            if (std::find(heldKeys_.begin(), heldKeys_.end(), command.key) == heldKeys_.end()) {
+                heldKeys_.push_back(command.key);
+            }
+            return true;
+        case Op::Up:
+            PushKey(command.key, false);
+            heldKeys_.erase(std::remove(heldKeys_.begin(), heldKeys_.end(), command.key), heldKeys_.end());
+            return true;
         case Op::Mouse: {
             platform::Event move;
             move.type = platform::EventType::MouseMove;

@@ -25,6 +25,22 @@ public:
 
     // The main loop's frame hook; `self` is the Replay.
     static void OnTurn(void* self);
+    // One turn of the main loop, as OnTurn plays it.
+    void Turn();
+    // Another script follows this one: the end of this script lets go of what it holds and
+    // leaves the game running (Over() then tells) instead of closing the window.
+    void SetFollowed() { followed_ = true; }
+    // Called before the first turn: message boxes shown before the script began are not its own.
+    void Begin();
+    // A followed script has run to its end and let go of its keys and buttons.
+    bool Over() const { return closed_; }
+    // The turn under way is the script's last: its time counts no more.
+    void CloseLastTurn();
+    // The game closed while this script ran: true when what was left of it only let time pass or
+    // closed the window, as Finish accepts.
+    bool EndedWithTheGame() const;
+    // The game's own end, or the script's `quit`, closed the window.
+    bool QuitSent() const { return quitSent_; }
     // After the game has ended, given its exit code: the replay's exit code, with a note for a
     // script the game did not let finish.
     int Finish(int gameExitCode);
@@ -46,7 +62,6 @@ private:
         platform::MouseButton button = platform::MouseButton::Left;
     };
 
-    void Turn();
     void CloseTurn(Clock::time_point now);
     void ReportMessageBoxes();
     void LetGo();
@@ -57,6 +72,8 @@ private:
     bool ExpectMode(const Command& command);
     bool Expect(const Command& command);
     void SendQuit();
+    void EndScript();
+    void LetGoOfHeld();
     void Fail(int exitCode, const Command& command, const std::string& message);
 
     std::vector<Command> commands_;
@@ -69,6 +86,10 @@ private:
     std::vector<Release> releases_;
     int pointerX_ = 0, pointerY_ = 0;
     size_t boxesSeen_ = 0;
+    bool followed_ = false;
+    bool ended_ = false;   // a followed script has run its last command
+    bool closed_ = false;  // ... and let go of everything
+    std::vector<platform::Key> heldKeys_;  // `down` without its `up` yet
 
     uint32_t turnsRun_ = 0;
     bool turnOpen_ = false;

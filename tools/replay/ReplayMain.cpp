@@ -1,11 +1,18 @@
-// velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]
-//                  [--keep DIR] [--read-only-save]:
+// velmorand-replay DATA_DIR SCRIPT [OPTIONS] [SCRIPT [OPTIONS]]...
+//   OPTIONS: [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM] [--keep DIR] [--read-only-save]
+//            [--after-ending]
 // runs the game's own start-up, main loop and shutdown on the headless backend over a copy of
 // DATA_DIR, driven by SCRIPT; what the game writes (saves) goes into the copy, never into DATA_DIR.
 // The copy is removed at the end, unless --keep names a new folder for it to stay in. Pictures go
 // to --out DIR, or else to shots/NAME beside the tool (inside the build folder), NAME being the
 // script's file name without its extension: never into the folder the tool is run from.
 // --read-only-save makes the copy's SAVE folder read-only, as a player's write-protected folder.
+// Several scripts play one after another in the same process, each with the options that follow
+// it (those before the first script go to the first) and a copy of DATA_DIR of its own: between
+// two scripts the game goes back to the title as after the ending and starts a new game, as a
+// player starting again would (the game starts again when the script before closed it);
+// --after-ending leaves out the new game: the script starts where the ending leaves the game,
+// the party back in the roster, and loads a save from the town as a player would.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -18,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -38,51 +46,61 @@ namespace fs = std::filesystem;
 using replay::kExitBadInput;
 
 const char kUsage[] =
-    "usage: velmorand-replay DATA_DIR SCRIPT [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM]"
-    " [--keep DIR] [--read-only-save]\n";
+    "usage: velmorand-replay DATA_DIR SCRIPT [OPTIONS] [SCRIPT [OPTIONS]]...\n"
+    "  OPTIONS: [--out DIR] [--set Name=value]... [--time YYYY-MM-DDTHH:MM] [--keep DIR] [--read-only-save]\n"
+    "           [--after-ending]\n";
 
-struct Options {
-    std::string dataFolder;
+// One script and the options that apply to it alone.
+struct ScriptOptions {
     std::string script;
     std::string outFolder;  // empty: the default folder beside the tool
     std::vector<std::string> settings;
     std::string time;
     std::string keep;
     bool readOnlySave = false;
+    bool afterEnding = false;
+};
+
+struct Options {
+    std::string dataFolder;
+    std::vector<ScriptOptions> scripts;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
-    std::vector<std::string> positional;
+    ScriptOptions leading;  // options before the first script: the first script's
+    bool haveData = false;
     for (int i = 1; i < argc; ++i) {
+        ScriptOptions& o = options.scripts.empty() ? leading : options.scripts.back();
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc && argv[i + 1][0] != '\0') {
-            options.outFolder = argv[++i];
+            o.outFolder = argv[++i];
         } else if (arg == "--set" && i + 1 < argc) {
-            options.settings.push_back(argv[++i]);
+            o.settings.push_back(argv[++i]);
         } else if (arg == "--keep" && i + 1 < argc) {
-            options.keep = argv[++i];
+            o.keep = argv[++i];
         } else if (arg == "--read-only-save") {
-            options.readOnlySave = true;
+            o.readOnlySave = true;
+        } else if (arg == "--after-ending") {
+            o.afterEnding = true;
         } else if (arg == "--time" && i + 1 < argc) {
-            options.time = argv[++i];
+            o.time = argv[++i];
         } else if (arg.rfind("--time=", 0) == 0) {
-            options.time = arg.substr(7);
+            o.time = arg.substr(7);
         } else if (arg.rfind("--out=", 0) == 0 && arg.size() > 6) {
-            options.outFolder = arg.substr(6);
+            o.outFolder = arg.substr(6);
         } else if (arg.rfind("--set=", 0) == 0) {
-            options.settings.push_back(arg.substr(6));
+            o.settings.push_back(arg.substr(6));
         } else if (arg.rfind("--", 0) == 0) {
             return false;
+        } else if (!haveData) {
+            options.dataFolder = arg;
+            haveData = true;
         } else {
-            positional.push_back(arg);
+            options.scripts.push_back(options.scripts.empty() ? leading : ScriptOptions{});
+            options.scripts.back().script = arg;
         }
     }
-    if (positional.size() != 2) {
-        return false;
-    }
-    options.dataFolder = positional[0];
-    options.script = positional[1];
-    return true;
+    return haveData && !options.scripts.empty();
 }
 
 // Far beyond any script.
@@ -119,9 +137,10 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
 // The store starts from the defaults, written out by the game's own settings code so that it
 // also names every setting there is; --set then changes one of them.
 bool PrepareSettings(const std::vector<std::string>& changes) {
+    std::map<std::string, uint32_t>& store = platform::headless::SettingsKey(kSettingsKey);
+    store.clear();
     LoadSettings();
     SaveSettings();
-    std::map<std::string, uint32_t>& store = platform::headless::SettingsKey(kSettingsKey);
     for (const std::string& change : changes) {
         const size_t equals = change.find('=');
         const std::string name = change.substr(0, equals);
@@ -288,28 +307,19 @@ bool TakesPictures(const std::vector<replay::Command>& commands) {
     return false;
 }
 
-int RunGame(replay::Replay& replay) {
-    if (!platform::Init()) {
-        std::cerr << "velmorand-replay: the platform could not start\n";
-        return replay::kExitFailed;
-    }
-    // Idle waits of modes whose frame only waits for events end the turn instead of the game.
-    platform::headless::SetQuitWhenIdle(false);
-    SetFrameHook(&replay::Replay::OnTurn, &replay);
-    const int gameExitCode = WinMain();
-    SetFrameHook(nullptr, nullptr);
-    platform::Shutdown();
-    return replay.Finish(gameExitCode);
-}
+// A script read and ready to play: its own copy of the data, its pictures' folder, its time.
+struct Part {
+    ScriptOptions options;
+    std::unique_ptr<replay::Replay> replay;
+    DataCopy data;
+    bool fixedTime = false;
+    platform::LocalTime time;
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        std::cerr << kUsage;
-        return kExitBadInput;
-    }
+// Reads, checks and prepares one script before any game starts, so that a mistake in the last
+// script is found before the first has played; the exit code when it cannot be played.
+int PreparePart(const char* argv0, const std::string& dataFolder, Part& part) {
+    ScriptOptions& options = part.options;
     std::string text, why;
     if (!ReadText(options.script, text, why)) {
         std::cerr << "velmorand-replay: cannot read " << options.script << ": " << why << "\n";
@@ -322,12 +332,8 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
     std::error_code fault;
-    if (!fs::is_directory(options.dataFolder, fault)) {
-        std::cerr << "velmorand-replay: " << options.dataFolder << " is not a folder\n";
-        return kExitBadInput;
-    }
     const bool defaultOut = options.outFolder.empty();
-    if (defaultOut) options.outFolder = DefaultOutFolder(argv[0], options.script).string();
+    if (defaultOut) options.outFolder = DefaultOutFolder(argv0, options.script).string();
     if (TakesPictures(commands)) {
         fs::create_directories(options.outFolder, fault);
         if (!fs::is_directory(options.outFolder, fault)) {
@@ -336,30 +342,144 @@ int main(int argc, char** argv) {
         }
         if (defaultOut) std::cerr << "velmorand-replay: pictures go to " << options.outFolder << "\n";
     }
+    // The settings are checked here against a store of defaults; each script gets its own store
+    // when it starts.
     if (!PrepareSettings(options.settings)) {
         return kExitBadInput;
     }
-    platform::LocalTime time;
-    if (!options.time.empty() && !ReadTime(options.time, time)) {
+    part.fixedTime = !options.time.empty();
+    if (part.fixedTime && !ReadTime(options.time, part.time)) {
         std::cerr << "velmorand-replay: --time " << options.time << ": expected YYYY-MM-DDTHH:MM\n";
         return kExitBadInput;
     }
-    DataCopy data;
-    if (!data.Make(options.dataFolder, options.keep)) {
-        std::cerr << "velmorand-replay: cannot copy " << options.dataFolder << " to play over"
+    if (!part.data.Make(dataFolder, options.keep)) {
+        std::cerr << "velmorand-replay: cannot copy " << dataFolder << " to play over"
                   << (options.keep.empty() ? "" : " into the new folder " + options.keep) << "\n";
         return kExitBadInput;
     }
-    if (options.readOnlySave && !data.ProtectSaveFolder()) {
+    if (options.readOnlySave && !part.data.ProtectSaveFolder()) {
         std::cerr << "velmorand-replay: --read-only-save: cannot make the SAVE folder of the copy read-only here\n";
         return kExitBadInput;
     }
-    if (!options.time.empty()) {
-        platform::headless::SetLocalTime(time);
+    part.replay = std::make_unique<replay::Replay>(std::move(commands), options.script,
+                                                   fs::absolute(options.outFolder).string());
+    return replay::kExitOk;
+}
+
+// What the computer holds for a script from its start: the settings store of its options, its
+// clock, its copy of the data as the game's folder.
+void EnterPart(Part& part) {
+    PrepareSettings(part.options.settings);
+    if (part.fixedTime) {
+        platform::headless::SetLocalTime(part.time);
+    } else {
+        platform::headless::UseHostLocalTime();
     }
-    platform::SetProgramFolder(data.Path());
-    replay::Replay replay(std::move(commands), options.script, fs::absolute(options.outFolder).string());
-    const int exitCode = RunGame(replay);
-    replay.PrintFigures(std::cout);
+    platform::SetProgramFolder(part.data.Path());
+    platform::SetCurrentFolder(part.data.Path());
+    part.replay->Begin();
+}
+
+// Plays the parts in a row in one process. The main loop's frame hook passes each turn to the
+// script under way; once a script is over the game goes back to the title as after the ending,
+// with the settings, clock and data of the next script, which then plays from its first turn.
+class Sequence {
+public:
+    explicit Sequence(std::vector<Part>& parts) : parts_(parts) {
+        for (size_t i = 0; i + 1 < parts_.size(); ++i) parts_[i].replay->SetFollowed();
+    }
+
+    // The exit code of the first script that failed, else 0; what was not played is named.
+    int Run() {
+        SetFrameHook(&Sequence::OnTurn, this);
+        int exitCode = replay::kExitOk;
+        for (;;) {
+            if (!platform::Init()) {
+                std::cerr << "velmorand-replay: the platform could not start\n";
+                exitCode = replay::kExitFailed;
+                break;
+            }
+            // Idle waits of modes whose frame only waits for events end the turn instead of the game.
+            platform::headless::SetQuitWhenIdle(false);
+            EnterPart(parts_[current_]);
+            const int gameExitCode = WinMain();
+            platform::Shutdown();
+            exitCode = parts_[current_].replay->Finish(gameExitCode);
+            if (current_ + 1 == parts_.size() || exitCode != replay::kExitOk) break;
+            // The game was closed (by the script's quit or its own menus): the next script
+            // starts it again in a computer as fresh as a new process finds it.
+            platform::headless::Reset();
+            started_ = false;
+            ++current_;
+        }
+        SetFrameHook(nullptr, nullptr);
+        for (size_t i = current_ + 1; i < parts_.size(); ++i) {
+            std::cerr << parts_[i].options.script << ": not played\n";
+        }
+        return exitCode;
+    }
+
+private:
+    static void OnTurn(void* self) { static_cast<Sequence*>(self)->Turn(); }
+
+    void Turn() {
+        if (!started_) {
+            started_ = true;
+            startMicros_ = platform::headless::NowMicros();
+        }
+        if (parts_[current_].replay->Over() && current_ + 1 < parts_.size()) {
+            parts_[current_].replay->CloseLastTurn();
+            ++current_;
+            EnterPart(parts_[current_]);
+            // The pointer where a fresh process has it (the game reads it, and may have moved it).
+            platform::headless::SetPointer(0, 0);
+            StartAgainFromTitle(!parts_[current_].options.afterEnding);
+            AlignClock();
+        }
+        parts_[current_].replay->Turn();
+    }
+
+    // What blinks by the clock (the pointer over a message, a message's prompt) reads its bits,
+    // and frames wait for the display's blanks: the next script starts at the phase of both that
+    // the first turn of a fresh process has, as if the clock had started with it.
+    void AlignClock() {
+        constexpr uint64_t kPeriodMicros = uint64_t{256} * 1000 * 1000;  // 2048 ms and whole seconds
+        const uint64_t now = platform::headless::NowMicros();
+        const uint64_t phase = startMicros_ % kPeriodMicros;
+        uint64_t target = now - now % kPeriodMicros + phase;
+        if (target < now) target += kPeriodMicros;
+        platform::headless::AdvanceMicros(target - now);
+    }
+
+    std::vector<Part>& parts_;
+    size_t current_ = 0;
+    bool started_ = false;         // the process's first turn was seen
+    uint64_t startMicros_ = 0;     // the clock at it
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::cerr << kUsage;
+        return kExitBadInput;
+    }
+    std::error_code fault;
+    if (!fs::is_directory(options.dataFolder, fault)) {
+        std::cerr << "velmorand-replay: " << options.dataFolder << " is not a folder\n";
+        return kExitBadInput;
+    }
+    std::vector<Part> parts(options.scripts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].options = options.scripts[i];
+        const int prepared = PreparePart(argv[0], options.dataFolder, parts[i]);
+        if (prepared != replay::kExitOk) return prepared;
+    }
+    const int exitCode = Sequence(parts).Run();
+    for (const Part& part : parts) {
+        if (parts.size() > 1) std::cout << "script " << part.options.script << "\n";
+        part.replay->PrintFigures(std::cout);
+    }
     return exitCode;
 }

@@ -24,6 +24,7 @@ uint64_t NowMicros();
 // Moves virtual time forward; periodic timers fire (on their own threads) for every period
 // crossed, and this returns only when those callbacks have finished.
 void Advance(uint32_t ms);
+void AdvanceMicros(uint64_t micros);  // the same, to the microsecond
 // Instant blanks: vertical-blank waits and flips cost no virtual time.
 void SetInstantVerticalBlank(bool instant);
 // Moves virtual time to the start of the count-th next vertical blank, as if the game had been
@@ -99,6 +100,7 @@ bool SettingsKeyExists(const std::string& keyPath);
 void RemoveSettingsKey(const std::string& keyPath);
 void SetVolumes(const std::vector<Volume>& volumes);
 void SetLocalTime(const LocalTime& time);
+void UseHostLocalTime();  // the host's clock again, as before any SetLocalTime
 bool SystemCursorShown();
 bool NumLockOn();
 

@@ -113,6 +113,8 @@ void ResetClock() {
 uint32_t NowMs() { return static_cast<uint32_t>(g_nowUs.load() / 1000); }
 uint64_t NowMicros() { return g_nowUs.load(); }
 void Advance(uint32_t ms) { detail::AdvanceToMicros(g_nowUs.load() + uint64_t{ms} * 1000); }
+
+void AdvanceMicros(uint64_t micros) { detail::AdvanceToMicros(g_nowUs.load() + micros); }
 void SetInstantVerticalBlank(bool instant) { g_instantBlank.store(instant); }
 
 void AdvanceVerticalBlanks(int count) {

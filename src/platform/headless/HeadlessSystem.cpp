@@ -151,6 +151,11 @@ void SetLocalTime(const LocalTime& time) {
     Sys().localTime = time;
 }
 
+void UseHostLocalTime() {
+    std::lock_guard lock(g_mutex);
+    Sys().fixedTime = false;
+}
+
 }  // namespace headless
 
 using headless::Fault;

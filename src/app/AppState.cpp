@@ -1,0 +1,9 @@
+#include "app/AppState.h"
+
+AppProgramState appProgram;
+AppGameState appGame;
+
+void ResetAppForProgramStart() {
+    appProgram = AppProgramState{};
+    appGame = AppGameState{};
+}
