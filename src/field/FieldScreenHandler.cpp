@@ -157,6 +157,9 @@ void LoadChosenSlot(uint32_t slot) {
     }
     CloseAllFieldWindows();
     ResetMessageWindow();
+    // The load screen is gone with the game that opened it: no button of the bar stays lit over
+    // the loaded one.
+    for (uint32_t& lit : CommandBarHighlight) lit = 0;
     if (Saved.header.kind != kSavedInTown && GameScriptEngine != nullptr &&
         GameScriptEngine->StartScenario(1) != 0) {
         ScenarioChange.restarted = 1;

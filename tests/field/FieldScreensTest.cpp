@@ -285,12 +285,15 @@ TEST_F(FieldScreensTest, LoadingATownSaveFromTheFieldEntersTheTown) {
     Press(kButtonDown);
     Press(kButtonConfirm);
     ASSERT_EQ(FieldScreens.pendingLoadSlot, 2);
+    EXPECT_NE(CommandBarHighlight[kScreenLoad], 0u);
     Frame();
     Press(kButtonConfirm);
     EXPECT_EQ(GameMode, kModeTown);
     EXPECT_EQ(townEntered, 1);
     EXPECT_EQ((FieldFlags >> 7) & 15, 2);
     EXPECT_EQ(FieldMenuOpen, 0u);
+    // The loaded game's bar lights no button: the load screen closed with the game left.
+    EXPECT_EQ(CommandBarHighlight[kScreenLoad], 0u);
 }
 
 TEST_F(FieldScreensTest, ADamagedSaveIsRefusedAndThePartyStaysInTheField) {
