@@ -263,10 +263,6 @@ void ResetGameState() {
     FieldFlags = kStartFieldFlags;
     LoadBgmTable();
     ResetWindowStacks();
-    for (int32_t& index : Saved.partyIndex) {
-        index = -1;
-    }
-    Saved.partyCount = 0;
     // The status sheet is read again into the block: a second start makes a new, empty one.
     ForgetStatGraphics();
     std::strcpy(SaveExtension, ".DAT");

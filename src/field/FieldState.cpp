@@ -67,28 +67,14 @@ void ResetFieldForTownEntry() {
     ResetMessageWindow();
 }
 
-// The field: the map contents the last scenario left (its actors, objects, message window and
-// lit command button), which a scenario start replaces but the title and the town would see, and
-// the party's frame counters: the frame that regains magic points alternates, and must not carry
-// the last game's phase into the next.
+// The field: the program-start state (with it the party's frame counters: the frame that regains
+// magic points alternates, and must not carry the last game's phase into the next), and the map
+// contents the last scenario left (its actors, objects, message window and lit command button),
+// which a scenario start replaces but the title and the town would see.
 void ResetFieldForNewGame() {
     ResetFieldForProgramStart();
     for (Actor& actor : ActorTable) actor = Actor{};
     ResetFieldObjects();
     MessageWindow = MessageWindowState{};
     for (uint32_t& lit : CommandBarHighlight) lit = 0;
-    for (ScriptedWalkState& walk : ScriptedWalks) walk = ScriptedWalkState{};
-    PartyLost = 0;
-    LeaveRequest = 0;
-    FacingLock = 1;
-    ViewFollowsLeader = 1;
-    DoorRefused = 0;
-    IdleTimer = 0;
-    SkillRegenTimer = 0;
-    CastCooldown = 0;
-    SwordCooldown = 0;
-    MpToggle = 0;
-    HpRegenOn = 0;
-    TimedRegen = 0;
-    TransparencyTimer = 0;
 }
