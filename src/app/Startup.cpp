@@ -236,9 +236,6 @@ void ForgetTheLastGame() {
     ResetUiForProgramStart();
     ResetFieldForNewGame();
     ResetTownForReturnToTitle();
-    // The town screen's state too (its help line, still view, fade-in): the pointer it leaves
-    // differs otherwise. The tables it builds once stay.
-    townScreen = TownScreenState{};
 }
 
 void ResetWindowStacks() {

@@ -9,8 +9,6 @@ TownCreationState townCreation;
 TownProgramState townProgram;
 
 void ResetTownForProgramStart() {
-    townScreen = TownScreenState{};
-    townEntry = TownEntryState{};
     townProgram = TownProgramState{};
     ResetTownForReturnToTitle();
 }
@@ -18,6 +16,9 @@ void ResetTownForProgramStart() {
 void ResetTownForTownEntry() { townEntry = TownEntryState{}; }
 
 void ResetTownForReturnToTitle() {
+    // The screen's state too (its help line, still view, fade-in): the pointer it leaves differs
+    // otherwise. The tables built once for the program stay.
+    townScreen = TownScreenState{};
     townEntry = TownEntryState{};
     townGame = TownGameState{};
     townLists = TownListsState{};

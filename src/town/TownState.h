@@ -423,6 +423,6 @@ void ResetTownForProgramStart();
 // Each entry into the town (from the title, after a scenario, from the field's load): no facility
 // visited, no keeper shown, the picture unzoomed. The caller has rebuilt the town's windows.
 void ResetTownForTownEntry();
-// The return to the title after the ending: the town's commands, inn, lists, facilities and
-// creation as at program start; the screen's colours and the tables built once stay.
+// A new game, or the return to the title after the ending: the town's screen, commands, inn,
+// lists, facilities and creation as at program start; the tables built once stay.
 void ResetTownForReturnToTitle();
